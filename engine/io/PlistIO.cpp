@@ -145,6 +145,10 @@ size_t lineOfOffset(const std::string& text, ptrdiff_t offset) {
 }
 
 std::optional<Value> parseRoot(const std::string& xml, const std::string& name) {
+    if (xml.size() > PlistIO::kMaxFileBytes) {
+        ENGINE_LOG("Plist: %s: %zu bytes, more than the limit of %zu", name.c_str(), xml.size(), PlistIO::kMaxFileBytes);
+        return std::nullopt;
+    }
     if (xml.compare(0, 6, "bplist") == 0) {
         ENGINE_LOG("Plist: %s: binary property lists are not supported", name.c_str());
         return std::nullopt;
