@@ -1,0 +1,171 @@
+#include "DesktopApp.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/backend/headless/TouchScript.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SceneDump.h"
+#include "engine/platform/WindowBackend.h"
+
+using namespace engine;
+
+#ifndef TESSRA_DEFAULT_RESOURCES
+#define TESSRA_DEFAULT_RESOURCES "Resources"
+#endif
+
+namespace {
+CommandLine g_options;
+std::unique_ptr<RenderBackend> g_offscreen;
+std::unique_ptr<WindowBackend> g_window;
+}  // namespace
+
+const CommandLine& DesktopApp::options() { return g_options; }
+
+int DesktopApp::run(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return run(args);
+}
+
+int DesktopApp::run(const std::vector<std::string>& args) {
+    CommandLine o;
+    std::string error;
+    if (!o.parse(args, error)) {
+        std::fprintf(stderr, "tessra: %s\n%s", error.c_str(), CommandLine::usage().c_str());
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    TouchScript script;
+    if (!o.touchScript.empty() && !script.parse(o.touchScript, error)) {
+        std::fprintf(stderr, "tessra: %s\n", error.c_str());
+        return 2;
+    }
+    if (o.createStages) o.headless = true;
+    g_options = o;
+    if (!o.logFile.empty()) Log::setFile(o.logFile);
+    if (o.seed) Random::seed(*o.seed);
+
+    FileUtils* fu = FileUtils::getInstance();
+    fu->setResourceRoot(o.resources.empty() ? std::string(TESSRA_DEFAULT_RESOURCES) : o.resources);
+    if (!o.dataDir.empty()) fu->setWritablePath(std::filesystem::absolute(o.dataDir).string());
+    fu->getWritablePath();
+
+    std::unique_ptr<Application> app = createApplication(o);
+    int rc = o.headless ? runHeadless(o, *app) : runWindow(o, *app);
+    finish(o);
+    Director::destroyInstance();
+    app.reset();
+    g_window.reset();
+    g_offscreen.reset();
+    Log::setFile("");
+    return rc;
+}
+
+int DesktopApp::runHeadless(const CommandLine& o, Application& app) {
+    Director* d = Director::getInstance();
+    // The headless frame is a phone-shaped 640 x 1136 surface.
+    d->getView()->setFrameSize(Size(640, 1136));
+    if (!o.screenshot.empty()) {
+        g_offscreen = createOffscreenRenderer(640, 1136);
+        d->setRenderBackend(g_offscreen.get());
+    }
+    app.initGLContextAttrs();
+    if (!app.applicationDidFinishLaunching()) return 1;
+    TouchScript script;
+    std::string error;
+    script.parse(o.touchScript, error);
+    HeadlessDriver driver(1.0 / o.fps);
+    // Without --seconds a headless run lasts until the game ends it (or 10 s).
+    const double limit = o.seconds ? *o.seconds : (o.createStages ? 1e9 : 10.0);
+    bool background = false, wentBack = false, cameBack = false;
+    while (driver.now() + 1e-9 < limit && !d->isEnding()) {
+        const double t = driver.now() + driver.frameInterval();
+        for (const auto& ev : script.eventsForFrame(t, driver.frameInterval())) {
+            auto phase = ev.phase == TouchScript::Phase::Began   ? EventDispatcher::TouchPhase::Began
+                         : ev.phase == TouchScript::Phase::Moved ? EventDispatcher::TouchPhase::Moved
+                                                                 : EventDispatcher::TouchPhase::Ended;
+            d->getEventDispatcher()->dispatchTouch(phase, ev.id, ev.point);
+        }
+        if (o.backgroundAt && !wentBack && t >= *o.backgroundAt) {
+            wentBack = background = true;
+            app.applicationDidEnterBackground();
+        }
+        if (o.foregroundAt && background && !cameBack && t >= *o.foregroundAt) {
+            cameBack = true;
+            background = false;
+            app.applicationWillEnterForeground();
+        }
+        driver.step();
+    }
+    return 0;
+}
+
+int DesktopApp::runWindow(const CommandLine& o, Application& app) {
+    g_window = createWindowBackend("Tessra", o.windowWidth, o.windowHeight);
+    if (!g_window) {
+        ENGINE_LOG("tessra: no window could be opened (try --headless)");
+        return 1;
+    }
+    Director* d = Director::getInstance();
+    d->setRenderBackend(g_window.get());
+    app.initGLContextAttrs();
+    if (!app.applicationDidFinishLaunching()) return 1;
+    TouchScript script;
+    std::string error;
+    script.parse(o.touchScript, error);
+    bool quit = false;
+    WindowBackend::Callbacks cb;
+    cb.touch = [d](int phase, int id, const Vec2& p) {
+        d->getEventDispatcher()->dispatchTouch(static_cast<EventDispatcher::TouchPhase>(phase), id, p);
+    };
+    cb.quit = [&quit] { quit = true; };
+    cb.minimized = [&app] { app.applicationDidEnterBackground(); };
+    cb.restored = [&app] { app.applicationWillEnterForeground(); };
+    const double start = g_window->now();
+    double last = start;
+    double gameTime = 0.0;
+    while (!quit && !d->isEnding()) {
+        g_window->pollEvents(cb);
+        const double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / o.fps;
+        double now = g_window->now();
+        if (now - last < interval) {
+            g_window->sleep(interval - (now - last));
+            continue;
+        }
+        float dt = static_cast<float>(std::min(now - last, 0.1));
+        last = now;
+        gameTime += dt;
+        for (const auto& ev : script.eventsForFrame(gameTime, dt)) {
+            cb.touch(static_cast<int>(ev.phase), 100 + ev.id, ev.point);
+        }
+        d->mainLoop(dt);
+        if (o.seconds && gameTime >= *o.seconds) break;
+    }
+    return 0;
+}
+
+void DesktopApp::finish(const CommandLine& o) {
+    Director* d = Director::getInstance();
+    if (!o.dumpScene.empty() && !SceneDump::writeRunningScene(o.dumpScene))
+        ENGINE_LOG("tessra: cannot write scene dump %s", o.dumpScene.c_str());
+    if (!o.screenshot.empty()) {
+        RenderBackend* b = d->getRenderBackend();
+        if (!b) {
+            ENGINE_LOG("tessra: no renderer for the screenshot");
+        } else {
+            RenderQueue q;
+            d->buildRenderQueue(q);
+            b->render(q);
+            if (!b->saveScreenshot(o.screenshot)) ENGINE_LOG("tessra: cannot write screenshot %s", o.screenshot.c_str());
+        }
+    }
+}

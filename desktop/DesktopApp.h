@@ -1,0 +1,29 @@
+#pragma once
+// The desktop program: parses the command line, sets up files, log and random
+// numbers, starts the game, and runs frames either in a window (real time) or
+// headless (virtual clock, scripted touches), then writes dumps at exit.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+
+namespace engine {
+class Application;
+}
+
+class DesktopApp {
+public:
+    static int run(int argc, char** argv);
+    // Same, for tests (no argv[0]).
+    static int run(const std::vector<std::string>& args);
+    // The lifecycle object for these options: the game, or the engine demo.
+    static std::unique_ptr<engine::Application> createApplication(const CommandLine& options);
+    // The options of the run in progress (host and game read their switches here).
+    static const CommandLine& options();
+
+private:
+    static int runHeadless(const CommandLine& o, engine::Application& app);
+    static int runWindow(const CommandLine& o, engine::Application& app);
+    static void finish(const CommandLine& o);
+};

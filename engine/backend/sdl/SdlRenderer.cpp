@@ -1,0 +1,204 @@
+#include "engine/backend/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Director.h"
+
+namespace engine {
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* s) : renderer_(r), surface_(s) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [k, t] : textures_)
+        if (t.t) SDL_DestroyTexture(t.t);
+    for (auto& [k, t] : texts_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+}
+
+void SdlRenderer::updateMapping() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    Size vs = Director::getInstance()->getVisibleSize();
+    designW_ = vs.width;
+    designH_ = vs.height;
+    scale_ = std::min(ow / designW_, oh / designH_);
+    offX_ = (ow - designW_ * scale_) / 2.f;
+    offY_ = (oh - designH_ * scale_) / 2.f;
+}
+
+SDL_FPoint SdlRenderer::toOutput(const Vec2& d) const {
+    return SDL_FPoint{offX_ + d.x * scale_, offY_ + (designH_ - d.y) * scale_};
+}
+
+Vec2 SdlRenderer::outputToDesign(float px, float py) const {
+    return Vec2((px - offX_) / scale_, designH_ - (py - offY_) / scale_);
+}
+
+SDL_Texture* SdlRenderer::texture(const std::string& path, int& w, int& h) {
+    auto it = textures_.find(path);
+    if (it == textures_.end()) {
+        Tex t{nullptr, 0, 0};
+        SDL_Surface* s = IMG_Load(path.c_str());
+        if (!s) {
+            ENGINE_LOG("Renderer: cannot load %s: %s", path.c_str(), IMG_GetError());
+        } else {
+            t.t = SDL_CreateTextureFromSurface(renderer_, s);
+            t.w = s->w;
+            t.h = s->h;
+            SDL_FreeSurface(s);
+            if (t.t) SDL_SetTextureBlendMode(t.t, SDL_BLENDMODE_BLEND);
+        }
+        it = textures_.emplace(path, t).first;
+    }
+    w = it->second.w;
+    h = it->second.h;
+    return it->second.t;
+}
+
+void SdlRenderer::flush(SDL_Texture* tex) {
+    if (batch_.empty()) return;
+    SDL_RenderGeometry(renderer_, tex, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+    batch_.clear();
+}
+
+SDL_Surface* SdlRenderer::renderTextSurface(const std::string& text, const std::string& font, float px,
+                                            float wrapPx, int align) {
+    TTF_Font* f = fonts_.fontFor(font, static_cast<int>(std::lround(px)), text);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, align == 1 ? TTF_WRAPPED_ALIGN_CENTER : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                                   : TTF_WRAPPED_ALIGN_LEFT);
+    SDL_Color white{255, 255, 255, 255};
+    return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(0.f, wrapPx)));
+}
+
+Size SdlRenderer::measureText(const std::string& text, const std::string& font, float size, float maxWidth) {
+    // Measured at 1:1 design pixels.
+    SDL_Surface* s = renderTextSurface(text, font, size, maxWidth, 0);
+    if (!s) return Size(0, size);
+    Size out(static_cast<float>(s->w), static_cast<float>(s->h));
+    SDL_FreeSurface(s);
+    return out;
+}
+
+SdlRenderer::TextTexture* SdlRenderer::textTexture(const DrawCommand& cmd, float scale) {
+    const float px = cmd.fontSize * scale;
+    std::string key = cmd.font + '\x1f' + std::to_string(static_cast<int>(px * 10)) + '\x1f' +
+                      std::to_string(cmd.hAlign) + '\x1f' + std::to_string(static_cast<int>(cmd.textBox.width * scale)) +
+                      '\x1f' + cmd.text;
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.lastUse = frame_;
+        return &it->second;
+    }
+    SDL_Surface* s = renderTextSurface(cmd.text, cmd.font, px, cmd.textBox.width * scale, cmd.hAlign);
+    if (!s) return nullptr;
+    TextTexture t;
+    t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    t.w = s->w;
+    t.h = s->h;
+    t.scale = scale;
+    t.lastUse = frame_;
+    SDL_FreeSurface(s);
+    if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return &texts_.emplace(key, t).first->second;
+}
+
+void SdlRenderer::render(const RenderQueue& queue) {
+    last_ = queue;
+    draw(queue);
+    if (!surface_) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::draw(const RenderQueue& queue) {
+    ++frame_;
+    updateMapping();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // The design area gets the clear colour; the letterbox bars stay black.
+    SDL_FRect area{offX_, offY_, designW_ * scale_, designH_ * scale_};
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+    SDL_RenderFillRectF(renderer_, &area);
+
+    SDL_Texture* current = nullptr;
+    auto push = [&](SDL_Texture* tex, const SDL_Vertex* v, int n) {
+        if (tex != current) {
+            flush(current);
+            current = tex;
+        }
+        batch_.insert(batch_.end(), v, v + n);
+    };
+    for (const DrawCommand& c : queue.commands) {
+        const SDL_Color col{c.color.r, c.color.g, c.color.b, c.color.a};
+        if (c.kind == DrawCommand::Kind::Triangles) {
+            std::vector<SDL_Vertex> v(c.vertices.size());
+            for (size_t i = 0; i < c.vertices.size(); ++i) v[i] = SDL_Vertex{toOutput(c.vertices[i]), col, {0, 0}};
+            push(nullptr, v.data(), static_cast<int>(v.size()));
+        } else if (c.kind == DrawCommand::Kind::Image) {
+            int w = 0, h = 0;
+            SDL_Texture* tex = texture(c.image, w, h);
+            if (!tex || w == 0 || h == 0) continue;
+            // SDL rejects a whole geometry call if a texture coordinate leaves 0..1.
+            float u0 = std::clamp(c.source.origin.x / w, 0.f, 1.f);
+            float u1 = std::clamp((c.source.origin.x + c.source.size.width) / w, 0.f, 1.f);
+            float v0 = std::clamp(c.source.origin.y / h, 0.f, 1.f);
+            float v1 = std::clamp((c.source.origin.y + c.source.size.height) / h, 0.f, 1.f);
+            if (c.flipX) std::swap(u0, u1);
+            if (c.flipY) std::swap(v0, v1);
+            SDL_Vertex bl{toOutput(c.corners[0]), col, {u0, v1}}, br{toOutput(c.corners[1]), col, {u1, v1}},
+                tr{toOutput(c.corners[2]), col, {u1, v0}}, tl{toOutput(c.corners[3]), col, {u0, v0}};
+            SDL_Vertex quad[6] = {bl, br, tr, bl, tr, tl};
+            push(tex, quad, 6);
+        } else {
+            // Text: rasterised at output resolution, placed inside its box.
+            const AffineTransform& t = c.transform;
+            const float sx = std::sqrt(t.a * t.a + t.b * t.b) * scale_;
+            TextTexture* tt = textTexture(c, std::max(0.05f, sx));
+            if (!tt || !tt->texture) continue;
+            const float w = tt->w / tt->scale, h = tt->h / tt->scale;
+            const float bw = c.textBox.width, bh = c.textBox.height;
+            float x0 = c.hAlign == 1 ? (bw - w) / 2 : c.hAlign == 2 ? bw - w : 0.f;
+            float yTop = c.vAlign == 1 ? (bh + h) / 2 : c.vAlign == 2 ? h : bh;
+            if (bw <= 0) x0 = 0;
+            Vec2 p0 = t.apply({x0, yTop - h}), p1 = t.apply({x0 + w, yTop - h}), p2 = t.apply({x0 + w, yTop}),
+                 p3 = t.apply({x0, yTop});
+            SDL_Vertex bl{toOutput(p0), col, {0, 1}}, br{toOutput(p1), col, {1, 1}}, tr{toOutput(p2), col, {1, 0}},
+                tl{toOutput(p3), col, {0, 0}};
+            SDL_Vertex quad[6] = {bl, br, tr, bl, tr, tl};
+            push(tt->texture, quad, 6);
+        }
+    }
+    flush(current);
+    // Text textures not drawn for a while are dropped (counters change every frame).
+    if (frame_ % 120 == 0) {
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (frame_ - it->second.lastUse > 240) {
+                SDL_DestroyTexture(it->second.texture);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    // A window's back buffer is undefined after presenting: draw the frame again.
+    if (!surface_) draw(last_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) ENGINE_LOG("Screenshot: %s", SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/scene/DrawNode.h"
+
+#include <cmath>
+
+#include "engine/scene/RenderQueue.h"
+
+namespace engine {
+
+namespace {
+constexpr int kCapSegments = 16;
+constexpr float kPi = 3.14159265358979f;
+
+void addFan(std::vector<Vec2>& tris, const Vec2& c, float r, float a0, float a1, int segs) {
+    for (int i = 0; i < segs; ++i) {
+        float t0 = a0 + (a1 - a0) * i / segs, t1 = a0 + (a1 - a0) * (i + 1) / segs;
+        tris.push_back(c);
+        tris.push_back(c + Vec2(std::cos(t0), std::sin(t0)) * r);
+        tris.push_back(c + Vec2(std::cos(t1), std::sin(t1)) * r);
+    }
+}
+}  // namespace
+
+RefPtr<DrawNode> DrawNode::create(float w) { return makeRef<DrawNode>(w); }
+
+void DrawNode::drawSegment(const Vec2& a, const Vec2& b, float radius, const Color4F& color) {
+    Shape s;
+    s.color = color;
+    Vec2 d = b - a;
+    float len = d.length();
+    float ang = len > 0.f ? std::atan2(d.y, d.x) : 0.f;
+    if (len > 0.f) {
+        Vec2 n = Vec2(-d.y, d.x) / len * radius;
+        Vec2 p0 = a + n, p1 = b + n, p2 = b - n, p3 = a - n;
+        s.triangles = {p0, p1, p2, p0, p2, p3};
+    }
+    addFan(s.triangles, a, radius, ang + kPi / 2, ang + 3 * kPi / 2, kCapSegments);
+    addFan(s.triangles, b, radius, ang - kPi / 2, ang + kPi / 2, kCapSegments);
+    shapes_.push_back(std::move(s));
+}
+
+void DrawNode::drawDot(const Vec2& pos, float radius, const Color4F& color) {
+    Shape s;
+    s.color = color;
+    addFan(s.triangles, pos, radius, 0.f, 2 * kPi, 2 * kCapSegments);
+    shapes_.push_back(std::move(s));
+}
+
+void DrawNode::drawSolidRect(const Vec2& o, const Vec2& e, const Color4F& color) {
+    Shape s;
+    s.color = color;
+    s.triangles = {o, Vec2(e.x, o.y), e, o, e, Vec2(o.x, e.y)};
+    shapes_.push_back(std::move(s));
+}
+
+void DrawNode::drawSolidPoly(const std::vector<Vec2>& pts, const Color4F& color) {
+    if (pts.size() < 3) return;
+    Shape s;
+    s.color = color;
+    for (size_t i = 1; i + 1 < pts.size(); ++i) {
+        s.triangles.push_back(pts[0]);
+        s.triangles.push_back(pts[i]);
+        s.triangles.push_back(pts[i + 1]);
+    }
+    shapes_.push_back(std::move(s));
+}
+
+void DrawNode::drawLine(const Vec2& from, const Vec2& to, const Color4F& color) {
+    drawSegment(from, to, lineWidth_ * 0.5f, color);
+}
+
+void DrawNode::draw(RenderQueue& queue, const AffineTransform& t, float alpha, Color3B color) {
+    if (alpha <= 0.f) return;
+    for (const Shape& s : shapes_) {
+        DrawCommand cmd;
+        cmd.kind = DrawCommand::Kind::Triangles;
+        cmd.vertices.reserve(s.triangles.size());
+        for (const Vec2& p : s.triangles) cmd.vertices.push_back(t.apply(p));
+        cmd.color = Color4B(static_cast<uint8_t>(s.color.r * color.r), static_cast<uint8_t>(s.color.g * color.g),
+                            static_cast<uint8_t>(s.color.b * color.b),
+                            static_cast<uint8_t>(s.color.a * alpha * 255.f + 0.5f));
+        queue.commands.push_back(std::move(cmd));
+    }
+}
+
+}  // namespace engine
