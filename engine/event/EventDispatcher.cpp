@@ -5,6 +5,7 @@
 #include "engine/platform/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
 
 namespace engine {
 
@@ -150,7 +151,12 @@ void collectDrawOrder(const Node* n, std::vector<const Node*>& out) {
 std::vector<EventListenerTouchOneByOne*> EventDispatcher::touchListenersInOrder() const {
     std::vector<EventListenerTouchOneByOne*> neg, graph, pos;
     std::vector<const Node*> order;
-    if (Scene* s = Director::getInstance()->getRunningScene()) collectDrawOrder(s, order);
+    Director* d = Director::getInstance();
+    if (Scene* s = d->getRunningScene()) collectDrawOrder(s, order);
+    if (auto* t = dynamic_cast<TransitionScene*>(d->getRunningScene())) {
+        if (t->getInScene()) collectDrawOrder(t->getInScene(), order);
+    }
+    collectDrawOrder(d->getOverlay(), order);
     // Rank nodes: topmost drawn first.
     auto rank = [&order](const Node* n) -> long {
         auto it = std::find(order.begin(), order.end(), n);

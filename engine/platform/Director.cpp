@@ -30,6 +30,11 @@ void Director::destroyInstance() {
         d->running_->onExit();
         d->running_->cleanup();
     }
+    if (d->overlay_) {
+        d->overlay_->onExit();
+        d->overlay_->cleanup();
+    }
+    d->overlay_.reset();
     d->next_.reset();
     d->running_.reset();
     d->stack_.clear();
@@ -53,8 +58,18 @@ Director::~Director() = default;
 
 Scene* Director::getRunningScene() const { return running_.get(); }
 
+Scene* Director::getOverlay() {
+    if (!overlay_) {
+        overlay_ = Scene::create();
+        overlay_->setName("overlay");
+        overlay_->onEnter();
+    }
+    return overlay_.get();
+}
+
 bool Director::isSceneActive(const Scene* scene) const {
     if (!scene) return false;
+    if (scene == overlay_.get()) return true;
     if (scene == running_.get()) return true;
     if (auto* t = dynamic_cast<TransitionScene*>(running_.get()))
         return scene == t->getInScene() || scene == t->getOutScene();
@@ -149,6 +164,7 @@ void Director::finishTransition(Scene* transition, Scene* incoming, Scene* outgo
 void Director::buildRenderQueue(RenderQueue& queue) {
     queue.clear();
     if (running_) running_->visit(queue, AffineTransform(), 1.f, Color3B::WHITE);
+    if (overlay_) overlay_->visit(queue, AffineTransform(), 1.f, Color3B::WHITE);
 }
 
 void Director::mainLoop(float dt) {

@@ -66,6 +66,10 @@ public:
     void buildRenderQueue(RenderQueue& queue);
     void setDisplayStats(bool) {}
 
+    // A root drawn above every screen and first to hear touches (message boxes,
+    // the desktop host's ads). Survives screen changes.
+    Scene* getOverlay();
+
     // Called by the transition scene when its fade is over.
     void finishTransition(Scene* transition, Scene* incoming, Scene* outgoing);
 
@@ -82,6 +86,7 @@ private:
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
+    RefPtr<Scene> overlay_;
     bool sendCleanupToOld_ = false;
     RenderBackend* backend_ = nullptr;
     bool animating_ = true;
