@@ -1,0 +1,36 @@
+# Ships installed free fonts under the file names the game asks for. Each name has candidate
+# fontconfig patterns, tried in order; a candidate counts only when fontconfig really resolves
+# it to a face of the wanted family (fc-match falls back silently otherwise).
+# Usage: cmake -DFONT_DIR=<dir> -DLIST=<list file> -P ShipFonts.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/FontTable.cmake)
+
+find_program(FC_MATCH fc-match REQUIRED)
+file(MAKE_DIRECTORY ${FONT_DIR})
+set(entries)
+foreach(name ${TESSRA_FONT_NAMES})
+  set(source "")
+  foreach(candidate ${TESSRA_FONT_${name}})
+    string(REPLACE "|" ";" parts "${candidate}")
+    list(GET parts 0 pattern)
+    list(GET parts 1 family)
+    execute_process(COMMAND ${FC_MATCH} -f "%{file}\n%{family}" "${pattern}"
+                    OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+    if(rc EQUAL 0)
+      string(REPLACE "\n" ";" out "${out}")
+      list(GET out 0 file)
+      list(GET out 1 families)
+      if(families MATCHES "${family}" AND EXISTS "${file}")
+        set(source "${file}")
+        break()
+      endif()
+    endif()
+  endforeach()
+  if(source STREQUAL "")
+    message(FATAL_ERROR "no installed font for ${name} (install fonts-dejavu-core and fonts-ipafont-gothic)")
+  endif()
+  file(COPY_FILE ${source} ${FONT_DIR}/${name} ONLY_IF_DIFFERENT)
+  list(APPEND entries "fonts/${name}")
+endforeach()
+list(JOIN entries "\n" text)
+file(WRITE ${LIST}.tmp "${text}\n")
+file(RENAME ${LIST}.tmp ${LIST})
