@@ -192,20 +192,26 @@ std::vector<EventListenerTouchOneByOne*> EventDispatcher::touchListenersInOrder(
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& location) {
-    RefPtr<Touch> touch;
-    for (auto& t : touches_)
-        if (t.touch->getID() == id) touch = t.touch;
+    auto find = [this, id]() -> ActiveTouch* {
+        for (auto& t : touches_)
+            if (t.touch->getID() == id) return &t;
+        return nullptr;
+    };
     if (phase == TouchPhase::Began) {
-        if (touch) dispatchTouch(TouchPhase::Cancelled, id, touch->getLocation());
-        touch = RefPtr<Touch>(new Touch(), AdoptRef{});
-        touch->setTouchInfo(id, location, true);
-        touches_.push_back({touch});
+        if (ActiveTouch* old = find()) dispatchTouch(TouchPhase::Cancelled, id, old->touch->getLocation());
+        ActiveTouch fresh;
+        fresh.touch = RefPtr<Touch>(new Touch(), AdoptRef{});
+        fresh.touch->setTouchInfo(id, location, true);
+        touches_.push_back(std::move(fresh));
     } else {
-        if (!touch) return;  // never began
-        touch->setTouchInfo(id, location, false);
+        ActiveTouch* t = find();
+        if (!t) return;  // never began
+        t->touch->setTouchInfo(id, location, false);
     }
+    RefPtr<Touch> touch = find()->touch;
     ++dispatching_;
     if (phase == TouchPhase::Began) {
+        std::vector<RefPtr<EventListener>> claimers;
         if (enabled_) {
             std::vector<RefPtr<EventListener>> keep;
             auto order = touchListenersInOrder();
@@ -216,23 +222,17 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
                 ev.setCurrentTarget(l->node_);
                 bool claimed = l->onTouchBegan(touch.get(), &ev);
                 if (claimed) {
-                    l->claimed_.push_back(id);
+                    claimers.emplace_back(l);
                     if (l->swallow_) break;
                 }
                 if (ev.isStopped()) break;
             }
         }
+        if (ActiveTouch* t = find()) t->claimers = std::move(claimers);
     } else {
-        std::vector<RefPtr<EventListener>> claimers;
-        for (auto& l : listeners_) {
-            if (l->getType() != EventListener::Type::TouchOneByOne) continue;
-            auto* t = static_cast<EventListenerTouchOneByOne*>(l.get());
-            if (std::find(t->claimed_.begin(), t->claimed_.end(), id) != t->claimed_.end()) claimers.push_back(l);
-        }
+        std::vector<RefPtr<EventListener>> claimers = find()->claimers;
         for (auto& l : claimers) {
             auto* t = static_cast<EventListenerTouchOneByOne*>(l.get());
-            if (phase != TouchPhase::Moved)
-                t->claimed_.erase(std::remove(t->claimed_.begin(), t->claimed_.end(), id), t->claimed_.end());
             if (!isDeliverable(t)) continue;
             Event ev;
             ev.setCurrentTarget(t->node_);

@@ -50,6 +50,7 @@ private:
     bool enabled_ = true;
     struct ActiveTouch {
         RefPtr<Touch> touch;
+        std::vector<RefPtr<EventListener>> claimers;  // in the order they claimed
     };
     std::vector<ActiveTouch> touches_;
 };

@@ -27,7 +27,6 @@ public:
 private:
     friend class EventDispatcher;
     bool swallow_ = false;
-    std::vector<int> claimed_;
 };
 
 // Passed to touch callbacks; stopping propagation keeps lower listeners out.
