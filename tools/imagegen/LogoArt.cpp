@@ -103,7 +103,7 @@ void LogoArt::drawLogo(Painter& p, double cx, double cy, double scale, int frame
     }
 
     // Twinkles while the shine passes.
-    const double sp[][3] = {{-250, -95, 44}, {268, -70, 48}, {-60, -102, 51}, {150, 30, 54}, {-200, 40, 57}};
+    const double sp[][3] = {{-250, -95, 42}, {268, -70, 45}, {-60, -102, 48}, {150, 30, 51}, {-200, 40, 53}};
     for (const auto& s : sp) {
         double t = (frame - s[2]) / 7.0;
         if (t <= 0 || t >= 1) continue;
