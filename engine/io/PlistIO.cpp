@@ -15,7 +15,9 @@
 namespace engine {
 namespace {
 
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+// No end-of-line normalisation: the writer emits carriage returns raw, and a string must
+// read back exactly as it was written.
+constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
 
 // Turns the element tree into Values; the first problem found wins and stops the walk.
 class Reader {

@@ -69,6 +69,8 @@ TEST(PlistIO, RoundTripsNestedContainersAndJapaneseThroughAFile) {
         {"日本語キー", Value("こんにちは、世界！ 🎌")},
         {"escapes", Value("<a href=\"x\">&amp; 'q'</a>")},
         {"space", Value(" ")},
+        {"line ends", Value("a\r\nb\rc\n")},
+        {"control", Value("x\x01y\tz")},
         {"empty", Value("")},
         {"max", Value(std::numeric_limits<int64_t>::max())},
         {"min", Value(std::numeric_limits<int64_t>::min())},
