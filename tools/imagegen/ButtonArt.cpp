@@ -206,26 +206,29 @@ void round(art::OutputSet& out, const std::string& folder, const std::string& of
     }
 }
 
+// Mode buttons: the code puts the star icon 200 and the left edge of the star counter 110 points
+// from the picture's right edge, so the face runs almost to that edge and the counter's inset
+// reaches it too.
 void modeButton(art::OutputSet& out, const std::string& base, const std::string& word, const Color& c) {
-    const double w = 600, h = 130;
+    const double w = 606, h = 130, right = 2;
     for (bool pressed : {false, true}) {
-        Painter p(static_cast<int>(w + 2 * kPad), static_cast<int>(h + 2 * kPad));
+        Painter p(static_cast<int>(kPad + w + right), static_cast<int>(h + 2 * kPad));
         const double lip = 9;
         double cy = Shapes::button(p, kPad, kPad, w, h, c, pressed, 34, lip);
-        // The star counter sits on a darker inset at the right; the word fills the left part.
         double faceTop = cy - (h - lip) / 2;
-        p.roundedRect(kPad + 352, faceTop + 18, w - 352 - 16, h - lip - 36, 22);
+        double insetX = kPad + w - 276;
+        p.roundedRect(insetX, faceTop + 16, 276 - 12, h - lip - 32, 24);
         p.fill(c.darker(0.28).withAlpha(0.55));
         TextStyle st = latinLabel(56, c);
-        st.size = p.fitSize(word, st, 300);
-        p.text(word, kPad + 182, cy, st);
+        st.size = p.fitSize(word, st, insetX - kPad - 40);
+        p.text(word, kPad + (insetX - kPad) / 2 + 4, cy, st);
         out.save(p, "level_select", base + (pressed ? "_on.png" : "_off.png"));
     }
 }
 
 void modeLock(art::OutputSet& out) {
-    const double w = 600, h = 130;
-    Painter p(static_cast<int>(w + 2 * kPad), static_cast<int>(h + 2 * kPad));
+    const double w = 606, h = 130;
+    Painter p(static_cast<int>(kPad + w + 2), static_cast<int>(h + 2 * kPad));
     p.roundedRect(kPad, kPad, w, h, 34);
     p.fill(Color::rgb(40, 40, 48, 0.55));
     Shapes::padlock(p, kPad + w / 2, kPad + h / 2, 84, Color::rgb(255, 200, 60), Color::rgb(235, 235, 240));

@@ -142,7 +142,7 @@ void PanelArt::generate(art::OutputSet& out) {
     {
         Painter p(140, 140);
         p.roundedRect(3, 2, 134, 136, 26);
-        p.fill(Color::rgb(70, 64, 60, 0.45));
+        p.fill(Color::rgb(70, 64, 60, 0.38));
         out.save(p, "stage_select", "stageCoverImage_square.png");
     }
     {
