@@ -37,15 +37,15 @@ void titleMusic(Synth& s) {
         "F5:3 r:1";
     for (const auto& n : Score::parse(melody)) {
         double t = n.beat * beat;
-        s.marimba(t, n.freq, std::min(1.6, n.length * beat + 0.25), 0.42, 0.1);
+        s.marimba(t, n.freq, std::min(1.6, n.length * beat + 0.25), 0.5, 0.1);
         s.bell(t, n.freq * 2, 0.5, 0.05, -0.2);
     }
     for (int b = 0; b < 16; ++b) {
         double t0 = b * bar;
         double root = f(chords[b][0]);
-        s.bass(t0, root / 2, beat * 1.5, 0.4);
-        s.bass(t0 + beat * 2, root / 2, beat * 1.0, 0.34);
-        s.bass(t0 + beat * 3.5, root, beat * 0.5, 0.24);
+        s.bass(t0, root / 2, beat * 1.5, 0.32);
+        s.bass(t0 + beat * 2, root / 2, beat * 1.0, 0.27);
+        s.bass(t0 + beat * 3.5, root, beat * 0.5, 0.2);
         // Arpeggiated chord, eighth notes, alternating sides.
         const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};
         for (int k = 0; k < 8; ++k) {
@@ -86,7 +86,7 @@ void clearMusic(Synth& s) {
     for (int b = 0; b < 8; ++b) {
         double t0 = b * bar;
         double root = f(chords[b][0]);
-        for (int k = 0; k < 4; ++k) s.bass(t0 + k * beat, root / (k % 2 ? 1 : 2), beat * 0.8, 0.36);
+        for (int k = 0; k < 4; ++k) s.bass(t0 + k * beat, root / (k % 2 ? 1 : 2), beat * 0.8, 0.3);
         for (int k = 0; k < 8; ++k)
             s.pluck(t0 + k * beat / 2, f(chords[b][k % 3]) * 2, beat * 0.8, 0.14, (k % 2) ? 0.5 : -0.5, 0.5);
         for (int k = 0; k < 4; ++k) {
