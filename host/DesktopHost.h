@@ -1,0 +1,92 @@
+#pragma once
+// The host on the desktop: registers every host activity and alert method and acts
+// them out in the director's overlay, above the game. Banners and rectangles are
+// labelled boxes; full-screen ads and rewarded videos cover the screen, count down on
+// the engine clock and then report back through the native callbacks; alerts are drawn
+// with their buttons. Store pages, shares, notifications and tracking go to the log,
+// and every call is appended as one JSON line to host.log for auditing a run.
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "HostBridge.h"
+#include "HostCatalog.h"
+
+class DesktopHost {
+public:
+    struct Options {
+        bool noVideo = false;       // no rewarded video ever becomes ready
+        std::string logPath;        // "" = host.log in the writable directory
+        float loadSeconds = 1.f;    // until a rewarded video reports ready
+        float fullScreenSeconds = 3.f;
+        float videoSeconds = 5.f;
+        float rewardViewSeconds = 4.f;
+    };
+
+    // Overlay node names.
+    static constexpr const char* AdmobBannerName = "host.admobBanner";
+    static constexpr const char* AdgBannerName = "host.adgBanner";
+    static constexpr const char* AdmobGameRectangleName = "host.admobGameRectangle";
+    static constexpr const char* AdgGameRectangleName = "host.adgGameRectangle";
+    static constexpr const char* AdmobResultRectangleName = "host.admobResultRectangle";
+    static constexpr const char* AdgResultRectangleName = "host.adgResultRectangle";
+    static constexpr const char* FullScreenAdName = "host.fullScreenAd";
+    static constexpr const char* RewardVideoName = "host.rewardVideo";
+    static constexpr const char* RewardViewName = "host.rewardView";
+    static constexpr const char* AlertName = "host.alert";
+    // Font of the host's own texts (Latin and Japanese).
+    static constexpr const char* FontName = "IPAGothic";
+
+    // Registers every catalogue method; the log file is opened for appending.
+    explicit DesktopHost(const Options& options);
+    // Takes the methods off the bridge and its boxes off the overlay.
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    const Options& options() const { return options_; }
+    const std::string& logPath() const { return logPath_; }
+    int rewardPoints() const { return rewardPoints_; }
+    int unclaimedAchievements() const { return unclaimed_; }
+    bool admobMovieLoaded() const { return admobLoaded_; }
+    bool maioMovieLoaded() const { return maioLoaded_; }
+
+    // One host.log line: {"method":..., "class":..., "signature":..., "args":[...]}.
+    static std::string logLine(const std::string& classPath, const std::string& method, const std::string& signature,
+                               const HostArgs& args);
+
+private:
+    HostValue handle(const HostCatalog::Entry& entry, const HostArgs& args);
+    void writeLog(const HostCatalog::Entry& entry, const HostArgs& args);
+    void after(float seconds, const std::string& key, std::function<void()> fn);
+
+    void showBox(const char* name, const std::string& text, float y, float width, float height,
+                 unsigned char r, unsigned char g, unsigned char b, int z);
+    void hideBox(const char* name);
+    // A full-screen cover with a countdown; onEnd(true) when it ran out, onEnd(false)
+    // when skipped by a tap (only if skippable).
+    void showCover(const char* name, const std::string& title, const std::string& detail, float seconds,
+                   bool skippable, int z, std::function<void(bool completed)> onEnd);
+    void showFullScreenAd(bool gameAd);
+    void showVideo(bool admob);
+    void showRewardView();
+    void showAlert(int64_t handle, const std::string& title, const std::string& message, int count,
+                   const std::string& first, const std::string& second, int tag);
+    void reportAdmobReady(bool ready);
+    void reportMaioReady(bool ready);
+
+    Options options_;
+    std::string logPath_;
+    std::ofstream log_;
+    int64_t nextHandle_ = 1;
+    bool admobLoaded_ = false;
+    bool maioLoaded_ = false;
+    bool admobMovieInit_ = false;
+    bool gameInterstitialInit_ = false;
+    bool startUpInterstitialInit_ = false;
+    std::string admobBannerID_, admobRectangleID_;
+    int rewardPoints_ = 0;
+    int unclaimed_ = 0;
+    std::shared_ptr<bool> alive_;
+};
