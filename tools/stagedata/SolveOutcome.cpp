@@ -1,0 +1,14 @@
+#include "stagedata/SolveOutcome.h"
+
+namespace stagedata {
+
+const char* toString(SolveOutcome outcome) {
+    switch (outcome) {
+    case SolveOutcome::Solved: return "solved";
+    case SolveOutcome::Unsolvable: return "unsolvable";
+    case SolveOutcome::GaveUp: return "gave up";
+    }
+    return "?";
+}
+
+}  // namespace stagedata
