@@ -4,23 +4,15 @@
 #include <string>
 
 #include "Common.h"
-#include "UDManager.h"
-#include "engine/base/Log.h"
-#if __has_include("NativeCodeLauncher.h")
 #include "NativeCodeLauncher.h"
-#define TESSRA_HAS_NATIVE_LAUNCHER 1
-#endif
+#include "UDManager.h"
 
 namespace {
 
 constexpr const char* kTrackingCategory = "UserData";
 
 void sendUserDataEvent(const std::string& action, const std::string& label) {
-#ifdef TESSRA_HAS_NATIVE_LAUNCHER
     NativeCodeLauncher::getInstance()->sendEventTracking(kTrackingCategory, action, 1.0f, label);
-#else
-    ENGINE_LOG("tracking %s: %s (%s)", kTrackingCategory, action.c_str(), label.c_str());
-#endif
 }
 
 bool isMode(Enums::DifficultyMode mode) {
