@@ -542,7 +542,9 @@ bool StageManager::isAbleSetPersonalColorPanel(const engine::Vec2& point, Enums:
     if (path.empty()) return false;
     const engine::Vec2 h = path.back().point;
     if (!orthogonalNeighbours(h, point)) return false;
-    if (getColorTile(point) != Enums::Empty) return false;
+    // Only board cells join a path (a path cell is always a cell of allTiles).
+    const int i = findTile(point);
+    if (i < 0 || allTiles[static_cast<size_t>(i)].color != Enums::Empty) return false;
     setDesignedColor(point, path.back().color);
     postConnect(color);
     return true;
