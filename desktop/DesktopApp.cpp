@@ -8,6 +8,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/base/Scheduler.h"
+#include "engine/io/Downloader.h"
+#include "engine/io/UserDefault.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -57,12 +60,17 @@ int DesktopApp::run(const std::vector<std::string>& args) {
     FileUtils* fu = FileUtils::getInstance();
     fu->setResourceRoot(o.resources.empty() ? std::string(TESSRA_DEFAULT_RESOURCES) : o.resources);
     if (!o.dataDir.empty()) fu->setWritablePath(std::filesystem::absolute(o.dataDir).string());
-    fu->getWritablePath();
+    UserDefault::setDirectory(fu->getWritablePath());
+    // Download results come back on the main thread, at the start of a frame.
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    Downloader::setDefaultPoster([scheduler](std::function<void()> fn) { scheduler->performFunctionInMainThread(std::move(fn)); });
 
     std::unique_ptr<Application> app = createApplication(o);
     int rc = o.headless ? runHeadless(o, *app) : runWindow(o, *app);
     finish(o);
+    Downloader::setDefaultPoster({});
     Director::destroyInstance();
+    UserDefault::destroyInstance();
     app.reset();
     g_window.reset();
     g_offscreen.reset();

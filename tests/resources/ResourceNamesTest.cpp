@@ -19,6 +19,33 @@ const std::vector<std::string> kSearchFolders = {
     "stage/oldStage", "stage/stage_1", "stage/stage_2", "stage/stage_3", "stage/stage_4", "stage/stage_5",
     "stage/stage_6", "stage/stage_7", "stage_select", "tileAnime", "TOP", "titleAnimation"};
 
+// Drops // and /* */ comments (outside string literals) so names in prose do not count.
+std::string withoutComments(const std::string& src) {
+    std::string out;
+    out.reserve(src.size());
+    for (size_t i = 0; i < src.size(); ++i) {
+        char c = src[i];
+        if (c == '"' || c == '\'') {
+            char q = c;
+            out += c;
+            for (++i; i < src.size() && src[i] != q; ++i) {
+                out += src[i];
+                if (src[i] == '\\' && i + 1 < src.size()) out += src[++i];
+            }
+            if (i < src.size()) out += src[i];
+        } else if (c == '/' && i + 1 < src.size() && src[i + 1] == '/') {
+            while (i < src.size() && src[i] != '\n') ++i;
+            out += '\n';
+        } else if (c == '/' && i + 1 < src.size() && src[i + 1] == '*') {
+            size_t end = src.find("*/", i + 2);
+            i = end == std::string::npos ? src.size() : end + 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::set<std::string> literalsInCode() {
     std::set<std::string> out;
     const std::regex lit("\"([A-Za-z0-9_%./-]+\\.(png|mp3|tmx|plist|csv|ttf|otf|ssbp))\"");
@@ -31,7 +58,7 @@ std::set<std::string> literalsInCode() {
             std::ifstream in(e.path());
             std::stringstream ss;
             ss << in.rdbuf();
-            std::string text = ss.str();
+            std::string text = withoutComments(ss.str());
             for (std::sregex_iterator it(text.begin(), text.end(), lit), end; it != end; ++it) out.insert((*it)[1]);
         }
     }
