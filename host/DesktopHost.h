@@ -36,7 +36,7 @@ public:
     static constexpr const char* RewardViewName = "host.rewardView";
     static constexpr const char* AlertName = "host.alert";
     // Font of the host's own texts (Latin and Japanese).
-    static constexpr const char* FontName = "IPAGothic";
+    static constexpr const char* FontName = "IPAPGothic";
 
     // Registers every catalogue method; the log file is opened for appending.
     explicit DesktopHost(const Options& options);
