@@ -65,6 +65,7 @@ void Label::draw(RenderQueue& queue, const AffineTransform& t, float alpha, Colo
     cmd.hAlign = static_cast<int>(hAlign_);
     cmd.vAlign = static_cast<int>(vAlign_);
     cmd.textBox = size_;
+    cmd.wrapWidth = dimensions_.width;
     cmd.transform = t;
     cmd.color = Color4B(static_cast<uint8_t>(textColor_.r * color.r / 255), static_cast<uint8_t>(textColor_.g * color.g / 255),
                         static_cast<uint8_t>(textColor_.b * color.b / 255),

@@ -27,6 +27,7 @@ struct DrawCommand {
     int hAlign = 0;  // 0 left, 1 centre, 2 right
     int vAlign = 0;  // 0 top, 1 centre, 2 bottom
     Size textBox;
+    float wrapWidth = 0.f;  // design units; 0 = break lines only at new-line characters
     AffineTransform transform;
     // Triangles: vertex triples in design space, one colour each.
     std::vector<Vec2> vertices;

@@ -89,14 +89,14 @@ Size SdlRenderer::measureText(const std::string& text, const std::string& font, 
 SdlRenderer::TextTexture* SdlRenderer::textTexture(const DrawCommand& cmd, float scale) {
     const float px = cmd.fontSize * scale;
     std::string key = cmd.font + '\x1f' + std::to_string(static_cast<int>(px * 10)) + '\x1f' +
-                      std::to_string(cmd.hAlign) + '\x1f' + std::to_string(static_cast<int>(cmd.textBox.width * scale)) +
+                      std::to_string(cmd.hAlign) + '\x1f' + std::to_string(static_cast<int>(cmd.wrapWidth * scale)) +
                       '\x1f' + cmd.text;
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastUse = frame_;
         return &it->second;
     }
-    SDL_Surface* s = renderTextSurface(cmd.text, cmd.font, px, cmd.textBox.width * scale, cmd.hAlign);
+    SDL_Surface* s = renderTextSurface(cmd.text, cmd.font, px, cmd.wrapWidth * scale, cmd.hAlign);
     if (!s) return nullptr;
     TextTexture t;
     t.texture = SDL_CreateTextureFromSurface(renderer_, s);
