@@ -74,6 +74,13 @@ engine::RefPtr<engine::Scene> MainGameScene::createSceneForStage(int mode, int s
     return createScene();
 }
 
+bool MainGameScene::runStageDirectly(int mode, int stageNumber) {
+    auto scene = createSceneForStage(mode, stageNumber);
+    if (!scene) return false;
+    engine::Director::getInstance()->runWithScene(scene.get());
+    return true;
+}
+
 engine::RefPtr<MainGameScene> MainGameScene::create() { return engine::makeRef<MainGameScene>(); }
 
 bool MainGameScene::init() {

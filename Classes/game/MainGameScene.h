@@ -24,6 +24,9 @@ public:
     // difficultyMode and stageNumber and builds the screen. Nothing (after a log line)
     // for a mode outside 1..7 or a stage outside the mode.
     static engine::RefPtr<engine::Scene> createSceneForStage(int mode, int stageNumber);
+    // The same, made the running screen: the first screen, or in place of the one that
+    // start-up ran (applied at the start of the next frame). False when there is no such stage.
+    static bool runStageDirectly(int mode, int stageNumber);
 
     static engine::RefPtr<MainGameScene> create();
     bool init() override;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "AppDelegate.h"
 #include "Block.h"
 #include "MainGameLayer.h"
 #include "MainGameScene.h"
@@ -290,6 +291,24 @@ TEST_F(PuzzlePlayFlow, DirectOpeningChecksModeAndStage) {
             EXPECT_TRUE(logHas("there is no stage " + std::to_string(c.mode) + ":" + std::to_string(c.stage)));
         }
     }
+}
+
+// `tessra --stage MODE:N`: start-up as usual, then the stage in place of the splash screen.
+TEST_F(PuzzlePlayFlow, DirectStageReplacesTheSplashAfterStartUp) {
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    engine::Scene* splash = engine::Director::getInstance()->getRunningScene();
+    ASSERT_TRUE(MainGameScene::runStageDirectly(Enums::Hard, 57));
+    driver.step();
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, splash);
+    MainGameScene* s = screenOf(running);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(GameManager::getInstance()->difficultyMode, Enums::Hard);
+    EXPECT_EQ(GameManager::getInstance()->stageNumber, 57);
+    EXPECT_FALSE(stageOf(s)->getAllBlocks().empty());
+    EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 1u);
+    EXPECT_FALSE(MainGameScene::runStageDirectly(Enums::Hard, 0));
 }
 
 TEST_F(PuzzlePlayFlow, AdvanceOfTheCreationRunWrapsToTheNextMode) {
