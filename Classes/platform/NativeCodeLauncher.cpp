@@ -128,6 +128,9 @@ void NativeCodeLauncher::sendScreenTracking(const std::string& name) {
 
 void NativeCodeLauncher::sendEventTracking(const std::string& category, const std::string& action, float value,
                                            const std::string& /*label*/) {
+    constexpr const char* sig = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V";
+    // Without the method nothing is sent, so no install date is fixed either.
+    if (!HostBridge::hasMethod(ActivityClass, "sendEventTracking", sig)) return;
     // The date of the first event ever sent stays the install date for good.
     UDManager* ud = UDManager::shareUDManager();
     std::string installDate = ud->getDataString(UDManager::InstallDateKey);
@@ -135,7 +138,7 @@ void NativeCodeLauncher::sendEventTracking(const std::string& category, const st
         Common::formatYYYYMMDD(installDate, std::time(nullptr));
         ud->setDataString(UDManager::InstallDateKey, installDate);
     }
-    callHost("sendEventTracking", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V",
+    callHost("sendEventTracking", sig,
              {category, action, installDate, int32_t(truncateToInt(value))});
 }
 

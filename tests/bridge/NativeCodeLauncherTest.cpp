@@ -242,5 +242,7 @@ TEST_F(BridgeFixture, MissingHostMethodsDoNothing) {
     host.fireIsloadedAdmobMovie(true);
     EXPECT_TRUE(ncl()->showRewardMovie()) << "the choice is made on readiness alone";
     EXPECT_TRUE(host.calls().empty());
+    EXPECT_EQ(UDManager::shareUDManager()->getDataString(UDManager::InstallDateKey), "")
+        << "an event that was not sent fixes no install date";
     EXPECT_TRUE(engine::Log::captured().empty()) << "no message for a missing method: " << engine::Log::captured();
 }
