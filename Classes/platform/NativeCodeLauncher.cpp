@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/MessageBox.h"
 
 namespace {
 
@@ -95,8 +96,7 @@ bool NativeCodeLauncher::showRewardMovie() {
     return false;
 }
 
-// The engine has no message box yet; the text goes to the log until it does.
-void NativeCodeLauncher::showMovieErrorMessage() { ENGINE_LOG("message: %s", movieErrorMessage); }
+void NativeCodeLauncher::showMovieErrorMessage() { engine::MessageBox::show(movieErrorMessage, ""); }
 
 // --- store, sharing, notifications ---
 

@@ -10,6 +10,7 @@
 #include "NativeCodeLauncher.h"
 #include "UDManager.h"
 #include "engine/base/Log.h"
+#include "engine/platform/MessageBox.h"
 
 namespace {
 
@@ -140,9 +141,13 @@ TEST_F(BridgeFixture, OperationsCallTheirHostMethodsWithConfiguredValues) {
     }
 
     host.clear();
+    engine::MessageBox::clearHistory();
     ncl()->loginGameCenter();
     ncl()->showMovieErrorMessage();
     EXPECT_TRUE(host.calls().empty()) << "neither reaches the host activity";
+    ASSERT_EQ(engine::MessageBox::history().size(), 1u);
+    EXPECT_EQ(engine::MessageBox::history()[0].message, "通信環境をご確認ください");
+    EXPECT_EQ(engine::MessageBox::history()[0].title, "");
 }
 
 TEST_F(BridgeFixture, LocalNotificationsGoToSlotsOneAndTwo) {
