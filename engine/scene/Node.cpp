@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/RenderQueue.h"
 #include "engine/scene/Scene.h"
@@ -16,6 +17,7 @@ namespace engine {
 RefPtr<Node> Node::create() { return makeRef<Node>(); }
 
 Node::~Node() {
+    setPhysicsBody(nullptr);
     for (auto& c : children_) c->parent_ = nullptr;
     if (Director::exists()) {
         Director* d = Director::getInstance();
@@ -26,6 +28,21 @@ Node::~Node() {
 }
 
 void Node::setPosition(const Vec2& p) { position_ = p; }
+
+void Node::setPhysicsBody(PhysicsBody* body) {
+    if (body == physicsBody_) return;
+    if (body) {
+        body->retain();
+        if (Node* old = body->getNode()) old->setPhysicsBody(nullptr);  // one node per body
+    }
+    if (PhysicsBody* old = physicsBody_) {
+        physicsBody_ = nullptr;
+        old->setNode(nullptr);
+        old->release();
+    }
+    physicsBody_ = body;
+    if (body) body->setNode(this);
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
     // translate(position) * rotate(clockwise) * scale * translate(-anchor)

@@ -15,6 +15,7 @@ class Action;
 class RenderQueue;
 class Scene;
 class EventDispatcher;
+class PhysicsBody;
 
 class Node : public Ref {
 public:
@@ -146,6 +147,11 @@ public:
 
     EventDispatcher* getEventDispatcher() const;
 
+    // --- physics ---
+    // The body follows this node in its screen's physics world; nullptr detaches.
+    void setPhysicsBody(PhysicsBody* body);
+    PhysicsBody* getPhysicsBody() const { return physicsBody_; }
+
     void setUserData(void* d) { userData_ = d; }
     void* getUserData() const { return userData_; }
 
@@ -175,6 +181,7 @@ protected:
     mutable bool reorderDirty_ = false;
     unsigned nextArrival_ = 0;
     void* userData_ = nullptr;
+    PhysicsBody* physicsBody_ = nullptr;  // retained
 };
 
 }  // namespace engine
