@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "PuzzleTestSupport.h"
 #include "UDManager.h"
@@ -243,6 +244,10 @@ TEST_F(BoardModelTest, BlockSizeFollowsTheBoardWidth) {
         EXPECT_FLOAT_EQ(m->getBlockSize().width, c.size);
         EXPECT_FLOAT_EQ(m->getBlockSize().height, c.size);
         EXPECT_NEAR(m->blockScale, c.scale, 1e-6);
+        // The shared cell size follows wherever it is writable.
+        if (!std::is_const_v<std::remove_reference_t<decltype(Common::blockSize)>>) {
+            EXPECT_EQ(Common::blockSize, m->getBlockSize());
+        }
     }
 }
 
