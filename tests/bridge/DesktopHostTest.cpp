@@ -1,13 +1,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "AlertViewManager.h"
 #include "BridgeFixture.h"
 #include "DesktopHost.h"
 #include "GameManager.h"
 #include "HostBridge.h"
 #include "NativeCodeLauncher.h"
 #include "StageManager.h"
-#include "AlertViewManager.h"
 #include "engine/scene/Label.h"
 
 namespace {
