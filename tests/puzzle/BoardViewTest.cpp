@@ -154,7 +154,9 @@ TEST_F(BoardViewTest, BandsJoinThePathCells) {
     EXPECT_EQ(stage->getLineLayer(c)->getLocalZOrder(), 0);
     // Other colours' layers stay empty.
     for (Enums::ColorType other : model()->colorOrder)
-        if (other != c) EXPECT_EQ(segments(stage, other), 0u);
+        if (other != c) {
+            EXPECT_EQ(segments(stage, other), 0u);
+        }
 
     place(stage, {0, 0});  // cut back to the start panel
     EXPECT_EQ(segments(stage, c), 0u);
