@@ -85,6 +85,7 @@ TEST(ResourceNames, EveryNameInTheCodeResolves) {
     size_t checked = 0;
     for (const std::string& name : literalsInCode()) {
         if (name.find("%s") != std::string::npos) continue;  // built from words the code picks; checked by flows
+        if (name[0] == '_' || name[0] == '.') continue;        // a suffix joined to a base name
         ++checked;
         if (name.find('%') == std::string::npos) {
             if (!fu->isFileExist(name)) missing.push_back(name);
