@@ -22,6 +22,7 @@ public:
     static constexpr const char* rockPopupName = "rockPopupLayer";
     static constexpr const char* reviewLayerName = "reviewLayer";
     static constexpr int reviewLayerZOrder = 1000;
+    static constexpr int closeActionTag = 0x5e1ec7;
 
     // A new screen holding a new difficulty select.
     static engine::RefPtr<engine::Scene> createScene();
@@ -40,7 +41,8 @@ public:
 
     // The review request's popup. Builds the popup with its two call-backs installed and
     // hands it back (not yet added), or nullptr when there is none to show.
-    engine::Node* createReviewLayer(std::function<void()> acceptCallback, std::function<void()> declineCallback);
+    virtual engine::Node* createReviewLayer(std::function<void()> acceptCallback,
+                                            std::function<void()> declineCallback);
     // What the two review buttons do once the popup is up.
     void reviewAccepted(engine::Node* layer);
     void reviewDeclined(engine::Node* layer);
@@ -51,5 +53,6 @@ public:
 
 private:
     void showRockPopup(int mode);
-    void closeLayer(engine::Node* layer, bool recreateButtons);
+    // After `wait`, fades a popup out, removes it and turns the buttons on again.
+    void closeLayer(engine::Node* layer, float wait, bool recreateButtons);
 };
