@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "DesktopApp.h"
+#include "MainGameScene.h"
 #include "DesktopHost.h"
 #include "EngineDemoScene.h"
 #include "engine/audio/AudioEngine.h"
@@ -40,7 +41,13 @@ public:
         engine::AudioEngine::destroyInstance();
     }
     void initGLContextAttrs() override { game_.initGLContextAttrs(); }
-    bool applicationDidFinishLaunching() override { return game_.applicationDidFinishLaunching(); }
+    bool applicationDidFinishLaunching() override {
+        if (!game_.applicationDidFinishLaunching()) return false;
+        // --stage MODE:N goes straight to a board.
+        const CommandLine& o = DesktopApp::options();
+        if (o.stageMode) return MainGameScene::runStageDirectly(o.stageMode, o.stageNumber);
+        return true;
+    }
     void applicationDidEnterBackground() override { game_.applicationDidEnterBackground(); }
     void applicationWillEnterForeground() override { game_.applicationWillEnterForeground(); }
 

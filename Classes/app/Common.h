@@ -51,7 +51,8 @@ public:
     static constexpr float BlockDuration = 7.2f;
     static constexpr float PAGE_VIEW_WIDTH = 640.f;
     static constexpr float PAGE_VIEW_HEIGHT = 900.f;
-    static constexpr engine::Size blockSize{92.f, 92.f};
+    // Cell size; the board rescales it for wide boards (resetBlockSize).
+    static inline engine::Size blockSize{92.f, 92.f};
     static constexpr engine::Vec2 stageAdjust{0.f, -30.f};
     static constexpr engine::Vec2 titleStageAdjust{0.f, 150.f};
     static constexpr engine::Vec2 initiaclizeVec{-100.f, -100.f};  // stands for "no cell"
