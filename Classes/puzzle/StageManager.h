@@ -27,6 +27,9 @@ public:
     // ---------------------------------------------------------------- catalogue
     int language = 0;  // 0 Japanese, 1 Korean, 2 English
     int movieType = 0;  // what the rewarded video now playing is for (0 game hint, 1/2 title)
+    // Ad pacing for the whole run: clear layers built / result rectangle decisions made.
+    int interstitialCount = 0;
+    int rectangleCount = 0;
     std::map<std::string, std::vector<int32_t>> stageParameterTable;
     int popupDifficultMode = 0;
     std::map<int, int> releasedPageCounts;  // mode -> open stage-select pages (2..22)
