@@ -63,8 +63,10 @@ SDL_Texture* SdlRenderer::texture(const std::string& path, int& w, int& h) {
 
 void SdlRenderer::flush(SDL_Texture* tex) {
     if (batch_.empty()) return;
-    SDL_RenderGeometry(renderer_, tex, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+    SDL_RenderGeometry(renderer_, tex, batch_.data(), static_cast<int>(batch_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
     batch_.clear();
+    indices_.clear();
 }
 
 SDL_Surface* SdlRenderer::renderTextSurface(const std::string& text, const std::string& font, float px,
@@ -126,19 +128,55 @@ void SdlRenderer::draw(const RenderQueue& queue) {
     SDL_RenderFillRectF(renderer_, &area);
 
     SDL_Texture* current = nullptr;
-    auto push = [&](SDL_Texture* tex, const SDL_Vertex* v, int n) {
+    auto use = [&](SDL_Texture* tex) {
         if (tex != current) {
             flush(current);
             current = tex;
         }
-        batch_.insert(batch_.end(), v, v + n);
     };
+    auto sequential = [&](const SDL_Vertex* v, int n) {
+        for (int i = 0; i < n; ++i) {
+            indices_.push_back(static_cast<int>(batch_.size()));
+            batch_.push_back(v[i]);
+        }
+    };
+    // SDL's software renderer draws two triangles that share an edge and form an upright
+    // rectangle as one blit, taking the picture's orientation from the top-left and
+    // bottom-right corners only: a quarter-turned picture comes out squashed and mirrored.
+    // Only quads whose picture runs left to right share vertices (and get the fast blit);
+    // every other triangle gets vertices of its own, so it is always drawn as a triangle.
+    auto quad = [&](SDL_Texture* tex, const SDL_Vertex& bl, const SDL_Vertex& br, const SDL_Vertex& tr,
+                    const SDL_Vertex& tl) {
+        use(tex);
+        const bool upright = bl.position.y == br.position.y && tl.position.y == tr.position.y &&
+                             bl.position.x == tl.position.x && br.position.x == tr.position.x;
+        if (!upright) {
+            const SDL_Vertex v[6] = {bl, br, tr, bl, tr, tl};
+            sequential(v, 6);
+            return;
+        }
+        const int base = static_cast<int>(batch_.size());
+        batch_.insert(batch_.end(), {bl, br, tr, tl});
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    auto same = [](const SDL_FPoint& a, const SDL_FPoint& b) { return a.x == b.x && a.y == b.y; };
     for (const DrawCommand& c : queue.commands) {
         const SDL_Color col{c.color.r, c.color.g, c.color.b, c.color.a};
         if (c.kind == DrawCommand::Kind::Triangles) {
+            use(nullptr);
             std::vector<SDL_Vertex> v(c.vertices.size());
             for (size_t i = 0; i < c.vertices.size(); ++i) v[i] = SDL_Vertex{toOutput(c.vertices[i]), col, {0, 0}};
-            push(nullptr, v.data(), static_cast<int>(v.size()));
+            size_t i = 0;
+            for (; i + 6 <= v.size(); i += 3) {
+                // A rectangle as (a, b, c), (a, c, d) may share vertices (filled as one rect).
+                if (same(v[i].position, v[i + 3].position) && same(v[i + 2].position, v[i + 4].position)) {
+                    quad(nullptr, v[i], v[i + 1], v[i + 2], v[i + 5]);
+                    i += 3;
+                } else {
+                    sequential(&v[i], 3);
+                }
+            }
+            if (i < v.size()) sequential(&v[i], static_cast<int>(v.size() - i));
         } else if (c.kind == DrawCommand::Kind::Image) {
             int w = 0, h = 0;
             SDL_Texture* tex = texture(c.image, w, h);
@@ -152,8 +190,7 @@ void SdlRenderer::draw(const RenderQueue& queue) {
             if (c.flipY) std::swap(v0, v1);
             SDL_Vertex bl{toOutput(c.corners[0]), col, {u0, v1}}, br{toOutput(c.corners[1]), col, {u1, v1}},
                 tr{toOutput(c.corners[2]), col, {u1, v0}}, tl{toOutput(c.corners[3]), col, {u0, v0}};
-            SDL_Vertex quad[6] = {bl, br, tr, bl, tr, tl};
-            push(tex, quad, 6);
+            quad(tex, bl, br, tr, tl);
         } else {
             // Text: rasterised at output resolution, placed inside its box.
             const AffineTransform& t = c.transform;
@@ -169,8 +206,7 @@ void SdlRenderer::draw(const RenderQueue& queue) {
                  p3 = t.apply({x0, yTop});
             SDL_Vertex bl{toOutput(p0), col, {0, 1}}, br{toOutput(p1), col, {1, 1}}, tr{toOutput(p2), col, {1, 0}},
                 tl{toOutput(p3), col, {0, 0}};
-            SDL_Vertex quad[6] = {bl, br, tr, bl, tr, tl};
-            push(tt->texture, quad, 6);
+            quad(tt->texture, bl, br, tr, tl);
         }
     }
     flush(current);

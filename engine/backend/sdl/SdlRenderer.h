@@ -51,6 +51,7 @@ private:
     std::unordered_map<std::string, Tex> textures_;
     std::unordered_map<std::string, TextTexture> texts_;
     std::vector<SDL_Vertex> batch_;
+    std::vector<int> indices_;
     float scale_ = 1.f, offX_ = 0.f, offY_ = 0.f, designH_ = 1136.f, designW_ = 640.f;
     uint64_t frame_ = 0;
     SDL_Color clear_{0, 0, 0, 255};
