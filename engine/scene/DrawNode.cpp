@@ -10,12 +10,21 @@ namespace {
 constexpr int kCapSegments = 16;
 constexpr float kPi = 3.14159265358979f;
 
-void addFan(std::vector<Vec2>& tris, const Vec2& c, float r, float a0, float a1, int segs) {
-    for (int i = 0; i < segs; ++i) {
-        float t0 = a0 + (a1 - a0) * i / segs, t1 = a0 + (a1 - a0) * (i + 1) / segs;
-        tris.push_back(c);
-        tris.push_back(c + Vec2(std::cos(t0), std::sin(t0)) * r);
-        tris.push_back(c + Vec2(std::cos(t1), std::sin(t1)) * r);
+// A convex outline as triangles fanned from its first point: neighbouring triangles share
+// their edges exactly, so the rasteriser leaves no pinholes between them.
+void addConvex(std::vector<Vec2>& tris, const std::vector<Vec2>& outline) {
+    for (size_t i = 1; i + 1 < outline.size(); ++i) {
+        tris.push_back(outline[0]);
+        tris.push_back(outline[i]);
+        tris.push_back(outline[i + 1]);
+    }
+}
+
+// Points of an arc from a0 to a1 (radians, inclusive) around c.
+void addArc(std::vector<Vec2>& out, const Vec2& c, float r, float a0, float a1, int segs) {
+    for (int i = 0; i <= segs; ++i) {
+        const float t = a0 + (a1 - a0) * i / segs;
+        out.push_back(c + Vec2(std::cos(t), std::sin(t)) * r);
     }
 }
 }  // namespace
@@ -28,20 +37,23 @@ void DrawNode::drawSegment(const Vec2& a, const Vec2& b, float radius, const Col
     Vec2 d = b - a;
     float len = d.length();
     float ang = len > 0.f ? std::atan2(d.y, d.x) : 0.f;
-    if (len > 0.f) {
-        Vec2 n = Vec2(-d.y, d.x) / len * radius;
-        Vec2 p0 = a + n, p1 = b + n, p2 = b - n, p3 = a - n;
-        s.triangles = {p0, p1, p2, p0, p2, p3};
-    }
-    addFan(s.triangles, a, radius, ang + kPi / 2, ang + 3 * kPi / 2, kCapSegments);
-    addFan(s.triangles, b, radius, ang - kPi / 2, ang + kPi / 2, kCapSegments);
+    // The whole stadium as one outline (end cap, then start cap), not a box with two caps
+    // meeting it in T-junctions.
+    std::vector<Vec2> outline;
+    outline.reserve(2 * (kCapSegments + 1));
+    addArc(outline, b, radius, ang - kPi / 2, ang + kPi / 2, kCapSegments);
+    addArc(outline, a, radius, ang + kPi / 2, ang + 3 * kPi / 2, kCapSegments);
+    addConvex(s.triangles, outline);
     shapes_.push_back(std::move(s));
 }
 
 void DrawNode::drawDot(const Vec2& pos, float radius, const Color4F& color) {
     Shape s;
     s.color = color;
-    addFan(s.triangles, pos, radius, 0.f, 2 * kPi, 2 * kCapSegments);
+    std::vector<Vec2> outline;
+    addArc(outline, pos, radius, 0.f, 2 * kPi, 2 * kCapSegments);
+    outline.pop_back();  // the same point as the first one
+    addConvex(s.triangles, outline);
     shapes_.push_back(std::move(s));
 }
 
