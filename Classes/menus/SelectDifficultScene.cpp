@@ -174,8 +174,9 @@ void SelectDifficultScene::closeLayer(engine::Node* layer, float wait, bool recr
 void SelectDifficultScene::showReviewLayer() {
     GameManager::getInstance()->reviewed();
     setAllButtonTouchEnable(false);
-    engine::Node* layer = createReviewLayer([this] { reviewAccepted(getChildByName(reviewLayerName)); },
-                                            [this] { reviewDeclined(getChildByName(reviewLayerName)); });
+    engine::RefPtr<engine::Node> layer =
+        createReviewLayer([this] { reviewAccepted(getChildByName(reviewLayerName)); },
+                          [this] { reviewDeclined(getChildByName(reviewLayerName)); });
     if (!layer) {
         ENGINE_LOG("SelectDifficultScene: no review popup to show; the mark is spent, the buttons stay as they are");
         setAllButtonTouchEnable(true);
@@ -183,12 +184,12 @@ void SelectDifficultScene::showReviewLayer() {
     }
     layer->setPosition(0, 0);
     layer->setName(reviewLayerName);
-    addChild(layer, reviewLayerZOrder);
+    addChild(layer.get(), reviewLayerZOrder);
 }
 
 // The review popup joins here; until it exists the request is only logged.
-engine::Node* SelectDifficultScene::createReviewLayer(std::function<void()> /*acceptCallback*/,
-                                                      std::function<void()> /*declineCallback*/) {
+engine::RefPtr<engine::Node> SelectDifficultScene::createReviewLayer(std::function<void()> /*acceptCallback*/,
+                                                                     std::function<void()> /*declineCallback*/) {
     return nullptr;
 }
 

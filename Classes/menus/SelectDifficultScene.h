@@ -41,8 +41,8 @@ public:
 
     // The review request's popup. Builds the popup with its two call-backs installed and
     // hands it back (not yet added), or nullptr when there is none to show.
-    virtual engine::Node* createReviewLayer(std::function<void()> acceptCallback,
-                                            std::function<void()> declineCallback);
+    virtual engine::RefPtr<engine::Node> createReviewLayer(std::function<void()> acceptCallback,
+                                                           std::function<void()> declineCallback);
     // What the two review buttons do once the popup is up.
     void reviewAccepted(engine::Node* layer);
     void reviewDeclined(engine::Node* layer);

@@ -1,0 +1,130 @@
+#pragma once
+// Shared set-up of the difficulty-select and stage-select tests: generated resources,
+// a fresh store per test, the game singletons at their start values, the recording
+// host, and helpers that write progress and find the screens' nodes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "AppDelegate.h"
+#include "Common.h"
+#include "GameManager.h"
+#include "StageManager.h"
+#include "TestHost.h"
+#include "UDManager.h"
+#include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/base/Log.h"
+#include "engine/io/UserDefault.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/RenderBackend.h"
+#include "engine/platform/WindowBackend.h"
+#include "engine/scene/RenderQueue.h"
+#include "engine/scene/Scene.h"
+
+namespace menutest {
+
+using engine::Vec2;
+
+inline Enums::DifficultyMode mode(int m) { return static_cast<Enums::DifficultyMode>(m); }
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tessra-menus-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        engine::UserDefault::setDirectory(dir);
+        engine::FileUtils* fu = engine::FileUtils::getInstance();
+        fu->setResourceRoot(TESSRA_RESOURCES);
+        fu->setSearchPaths(AppDelegate::searchPaths());
+        fu->setWritablePath(dir + "/writable");
+        fu->purgeCachedEntries();
+        engine::Director::getInstance();
+        Common::WinSize = engine::Size(640, 1136);
+        engine::Log::clearCaptured();
+        engine::MessageBox::clearHistory();
+        host = std::make_unique<TestHost>();
+        GameManager* gm = GameManager::getInstance();
+        gm->isReleaseCheck = true;
+        gm->isShowReview = false;
+        gm->difficultyMode = mode(0);
+        gm->stageNumber = 1;
+        StageManager* sm = StageManager::getInstance();
+        sm->releasedPageCounts.clear();
+        sm->popupDifficultMode = 0;
+        sm->language = 0;
+        sm->loadStageCSV();
+    }
+
+    void TearDown() override {
+        host.reset();
+        engine::Director::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    static UDManager* store() { return UDManager::shareUDManager(); }
+    static GameManager* game() { return GameManager::getInstance(); }
+    static StageManager* stages() { return StageManager::getInstance(); }
+
+    static void setStatus(int m, int stage, int status) {
+        store()->setDataInt(store()->getStageClearKey(stage, mode(m)), status);
+    }
+    static void release(int m, int stage) { store()->setDataInt(store()->getStageReleaseKey(stage, mode(m)), 1); }
+    // Exactly `stars` stars in mode m: three-star clears, then one two- or one-star clear.
+    static void giveStars(int m, int stars) {
+        int stage = 1;
+        for (; stars >= 3; stars -= 3) setStatus(m, stage++, Enums::Star3);
+        if (stars == 2) setStatus(m, stage, Enums::Star2);
+        if (stars == 1) setStatus(m, stage, Enums::Star1);
+    }
+    // The counts of the start-up release check, taken silently as start-up does.
+    static void startUpReleaseCheck() { stages()->checkReleaseDifficultStage(true); }
+
+    template <class T>
+    static T* screenOf(engine::Scene* scene) {
+        if (!scene) return nullptr;
+        for (const auto& child : scene->getChildren())
+            if (auto* s = dynamic_cast<T*>(child.get())) return s;
+        return nullptr;
+    }
+    template <class T>
+    static T* runningScreen() {
+        return screenOf<T>(engine::Director::getInstance()->getRunningScene());
+    }
+    // Screen point of a node's centre.
+    static Vec2 centreOf(const engine::Node* n) {
+        const engine::Size s = n->getContentSize();
+        return n->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+    }
+    void tap(const engine::Node* n) { driver.tap(centreOf(n)); }
+
+    size_t sceneCount() const { return engine::Director::getInstance()->getSceneCount(); }
+
+    // Renders the running screen (and the overlay) to screenshots/<file> in the build tree.
+    void shoot(const std::string& file) {
+        auto renderer = engine::createOffscreenRenderer(640, 1136);
+        ASSERT_TRUE(renderer);
+        engine::RenderQueue queue;
+        engine::Director::getInstance()->buildRenderQueue(queue);
+        renderer->render(queue);
+        const std::string dirName = std::string(TESSRA_BINARY_DIR) + "/screenshots";
+        std::filesystem::create_directories(dirName);
+        const std::string path = dirName + "/" + file;
+        ASSERT_TRUE(renderer->saveScreenshot(path));
+        EXPECT_GT(std::filesystem::file_size(path), 10000u);
+    }
+
+    std::string dir;
+    std::unique_ptr<TestHost> host;
+    engine::HeadlessDriver driver;
+};
+
+}  // namespace menutest
