@@ -30,6 +30,14 @@ public:
     std::function<void()> acceptCallback, declineCallback;
 };
 
+// A difficulty select that has no review popup to show.
+class PopuplessSelectScene : public SelectDifficultScene {
+public:
+    engine::RefPtr<engine::Node> createReviewLayer(std::function<void()>, std::function<void()>) override {
+        return nullptr;
+    }
+};
+
 class SelectDifficultTest : public MenuTest {
 protected:
     // The title underneath, then the difficulty select pushed on it, entered.
@@ -380,7 +388,7 @@ TEST_F(SelectDifficultTest, DecliningKeepsTheOldButtonsUntilTheNextEntry) {
 TEST_F(SelectDifficultTest, ReviewRequestWithoutAPopupSpendsTheMarkAndLeavesTheButtonsOn) {
     startUpReleaseCheck();
     game()->isShowReview = true;
-    SelectDifficultScene* s = open();
+    SelectDifficultScene* s = open<PopuplessSelectScene>();
     EXPECT_EQ(store()->getDataInt(UDManager::reviewSuperModeKey, 0), 1);
     expectAllTouch(s, true);
 }
