@@ -1,15 +1,50 @@
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "AppDelegate.h"
 #include "DesktopApp.h"
+#include "Common.h"
 #include "MainGameScene.h"
+#include "SplashScene.h"
 #include "DesktopHost.h"
 #include "EngineDemoScene.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
+
+// file:// URL of a local path (percent-encoded, so any path survives curl).
+std::string fileURL(const std::string& path) {
+    std::string url = "file://";
+    for (unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            url += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            url += hex;
+        }
+    }
+    return url;
+}
+
+// The configuration document of a desktop run: --config-url, else the copy shipped in the
+// resources (looked up when the splash asks, after start-up has set the search folders).
+std::string configurationURL(const std::string& configUrl) {
+    if (!configUrl.empty()) return configUrl;
+    const std::string shipped = engine::FileUtils::getInstance()->fullPathForFilename(Common::JsonFileName);
+    if (shipped.empty()) {
+        ENGINE_LOG("tessra: no %s in the resources; only an earlier copy can configure the game", Common::JsonFileName);
+        return "";
+    }
+    return fileURL(shipped);
+}
 
 // Shows the engine demo screen.
 class EngineDemoApp : public engine::Application {
@@ -35,8 +70,10 @@ public:
         DesktopHost::Options hostOptions;
         hostOptions.noVideo = o.noVideo;
         host_ = std::make_unique<DesktopHost>(hostOptions);
+        SplashScene::setConfigurationURLSource([url = o.configUrl] { return configurationURL(url); });
     }
     ~DesktopGameApp() override {
+        SplashScene::setConfigurationURLSource({});
         host_.reset();
         engine::AudioEngine::destroyInstance();
     }

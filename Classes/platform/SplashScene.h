@@ -1,16 +1,75 @@
 #pragma once
-// The first screen: reports itself to screen tracking and shows the splash picture.
+// The first screen. While the splash picture shows, it downloads the remote configuration
+// document into the writable directory, checks it, keeps its text under "init_json",
+// applies it to GameManager's configuration record and ad-network choices, sets up the ad
+// units through the host and cross-fades to the title. A document that cannot be had or
+// read brings up the retry / cancel alert; the game has no built-in configuration.
+// The document is data only: its texts and URLs are stored and handed to the host as they
+// are, nothing in it is run.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+
+namespace engine {
+class Downloader;
+}
 
 class SplashScene : public engine::Layer {
 public:
     static constexpr const char* screenName = "スプラッシュ画面";
+    static constexpr const char* backgroundImage = "bg_lightgray.png";
     static constexpr const char* splashImage = "splash_640_1136.png";
+    // Persistent keys.
+    static constexpr const char* initJsonKey = "init_json";
+    static constexpr const char* localSaveKey = "local_save";
+    // Seconds of the cross-fade to the title.
+    static constexpr float transitionSeconds = 0.5f;
+
+    // Where the document comes from. The platform layer sets this before start-up (the
+    // desktop: its --config-url, else the copy shipped in the resources). The source is
+    // asked at every download; unset or empty, the download fails and the copy of an
+    // earlier run is used.
+    static void setConfigurationURLSource(std::function<std::string()> source);
+    static void setConfigurationURL(const std::string& url);
+    static std::string getConfigurationURL();
 
     // A new scene holding the splash layer alone.
     static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<SplashScene> create();
     bool init() override;
+    ~SplashScene() override;
     const char* getDescription() const override { return "SplashScene"; }
+
+    // One download of the document to the download target.
+    void downloadStart();
+    // Reads, checks and applies the file at path, then leaves for the title or shows the
+    // retry alert.
+    void loadJson(const std::string& path);
+    // True when the file was read, parsed, checked and applied.
+    bool parseJson(const std::string& path);
+    // The whole file; in text mode with a zero byte after the bytes read. None when the
+    // file cannot be opened.
+    static std::optional<std::vector<char>> getDataChar(const std::string& path, bool text);
+    // Applies the document kept under "init_json".
+    bool loadJson();
+    // Applies a document's text; false (with a log line, nothing changed) when it does not
+    // parse or lacks a key of the right type.
+    bool load(const std::string& text);
+
+    // Writable directory + "camouflage_android.json".
+    static std::string downloadTarget();
+    // True once the document was applied and the cross-fade asked for.
+    bool isLeaving() const { return leaving_; }
+
+private:
+    void showRetryAlert();
+
+    std::shared_ptr<engine::Downloader> downloader_;
+    std::shared_ptr<SplashScene*> handle_ = std::make_shared<SplashScene*>(this);
+    bool leaving_ = false;
 };
