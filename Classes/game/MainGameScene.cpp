@@ -5,14 +5,18 @@
 
 #include "Common.h"
 #include "GameManager.h"
+#include "HintPopupLayer.h"
 #include "MainGameLayer.h"
 #include "NativeCodeLauncher.h"
+#include "ResultLayer.h"
 #include "SoundManager.h"
 #include "StageManager.h"
+#include "Success.h"
 #include "UDManager.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/FadeOut.h"
+#include "engine/action/FadeTo.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
@@ -214,14 +218,24 @@ void MainGameScene::setButtonTouchEnable(bool enable) {
 }
 
 void MainGameScene::showResultLayer() {
-    // The star result (and after it the clear layer, whose next button calls goNextStage)
-    // attaches here; until it exists the clear sequence ends with the board's clear animation.
     ENGINE_LOG("MainGameScene: stage %d cleared", game()->stageNumber);
+    auto result = ResultLayer::create();
+    if (!result) return;
+    result->setPosition(0, 0);
+    result->finishedCallback = [this] { showSuccessLayer(); };
+    addChild(result.get(), 2);
+    // The layer itself draws nothing; its pieces come in by their own animations.
+    result->runAction(engine::FadeTo::create(0.f, 0));
 }
 
 void MainGameScene::showSuccessLayer() {
-    // The clear layer with next and share attaches here, after the star result.
     showBanner();
+    auto success = Success::create();
+    if (!success) return;
+    success->setPosition(0, 0);
+    success->nextCallback = [this] { goNextStage(); };
+    success->shareCallback = [] { NativeCodeLauncher::getInstance()->sendTwitter(); };
+    addChild(success.get(), 3);
 }
 
 void MainGameScene::goNextStage() {
@@ -240,8 +254,19 @@ void MainGameScene::goNextStage() {
 }
 
 void MainGameScene::showMoviePopup() {
-    // The hint offer (video popup) opens here; it calls watchMovie() or removeHintLayer().
-    // Until it exists the hint button leaves the screen as it is.
+    setButtonTouchEnable(false);
+    auto popup = HintPopupLayer::create();
+    if (!popup) {
+        setButtonTouchEnable(true);
+        return;
+    }
+    popup->setPosition(0, 0);
+    popup->closeCallback = [this] {
+        removeHintLayer();
+        setButtonTouchEnable(true);
+    };
+    popup->watchCallback = [this] { watchMovie(); };
+    addChild(popup.get(), 3);
 }
 
 void MainGameScene::watchMovie() {

@@ -4,6 +4,7 @@
 #include "DifficultyButton.h"
 #include "GameManager.h"
 #include "NativeCodeLauncher.h"
+#include "ReviewLayer.h"
 #include "RockPopupLayer.h"
 #include "SoundManager.h"
 #include "StageManager.h"
@@ -187,10 +188,13 @@ void SelectDifficultScene::showReviewLayer() {
     addChild(layer.get(), reviewLayerZOrder);
 }
 
-// The review popup joins here; until it exists the request is only logged.
-engine::RefPtr<engine::Node> SelectDifficultScene::createReviewLayer(std::function<void()> /*acceptCallback*/,
-                                                                     std::function<void()> /*declineCallback*/) {
-    return nullptr;
+engine::RefPtr<engine::Node> SelectDifficultScene::createReviewLayer(std::function<void()> acceptCallback,
+                                                                     std::function<void()> declineCallback) {
+    auto layer = ReviewLayer::create();
+    if (!layer) return nullptr;
+    layer->acceptCallback = std::move(acceptCallback);
+    layer->declineCallback = std::move(declineCallback);
+    return layer;
 }
 
 void SelectDifficultScene::reviewAccepted(engine::Node* layer) {
