@@ -13,8 +13,11 @@
 #include "Common.h"
 #include "GameManager.h"
 #include "StageManager.h"
+#include "SoundManager.h"
 #include "TestHost.h"
 #include "UDManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/base/Log.h"
 #include "engine/io/UserDefault.h"
@@ -49,6 +52,8 @@ protected:
         engine::Log::clearCaptured();
         engine::MessageBox::clearHistory();
         host = std::make_unique<TestHost>();
+        engine::AudioEngine::useNullBackend();
+        SoundManager::getInstance()->fileReset();
         GameManager* gm = GameManager::getInstance();
         gm->isReleaseCheck = true;
         gm->isShowReview = false;
@@ -64,6 +69,7 @@ protected:
     void TearDown() override {
         host.reset();
         engine::Director::destroyInstance();
+        engine::AudioEngine::destroyInstance();
         engine::UserDefault::destroyInstance();
         engine::FileUtils::getInstance()->purgeCachedEntries();
         std::error_code ec;
@@ -105,6 +111,15 @@ protected:
         return n->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
     }
     void tap(const engine::Node* n) { driver.tap(centreOf(n)); }
+
+    // Effects played so far, by file name.
+    static std::vector<std::string> effectsPlayed() {
+        std::vector<std::string> out;
+        for (const auto& c : engine::AudioEngine::getInstance()->getNullBackend()->callsNamed("playEffect"))
+            out.push_back(c.file);
+        return out;
+    }
+    static std::string musicPlaying() { return engine::AudioEngine::getInstance()->getNullBackend()->currentMusic(); }
 
     size_t sceneCount() const { return engine::Director::getInstance()->getSceneCount(); }
 

@@ -248,6 +248,25 @@ TEST_F(SelectDifficultTest, LockPopupOpensFadesInAndClosesOnATapAfterHalfASecond
     EXPECT_EQ(sceneCount(), 3u);
 }
 
+TEST_F(SelectDifficultTest, ButtonSoundOnTouchBeganOfOpenLockedAndBackButtons) {
+    startUpReleaseCheck();
+    SelectDifficultScene* s = open();
+    driver.touchBegan(centreOf(button(s, Enums::God)));
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"se_button.mp3"});
+    EXPECT_EQ(popupOf(s), nullptr);  // the popup waits for the touch to end
+    driver.touchEnded(centreOf(button(s, Enums::God)));
+    EXPECT_NE(popupOf(s), nullptr);
+    driver.advance(0.6);
+    driver.tap({320, 300});
+    driver.advance(0.6);
+    tap(button(s, Enums::Easy));
+    driver.step();
+    engine::Director::getInstance()->popScene();
+    driver.step();
+    tap(s->backButton);
+    EXPECT_EQ(effectsPlayed().size(), 3u);
+}
+
 TEST_F(SelectDifficultTest, OpenModePushesTheStageSelectAndBackPopsToTheTitle) {
     giveStars(Enums::Hard, 30);
     startUpReleaseCheck();

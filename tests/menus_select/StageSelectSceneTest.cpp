@@ -329,6 +329,19 @@ TEST_F(StageSelectTest, UltimateEndsWithAComingSoonPlaceholder) {
     EXPECT_EQ(sceneCount(), count);
 }
 
+TEST_F(StageSelectTest, TopMusicAndAButtonSoundOnEveryTouchBegan) {
+    startUpReleaseCheck();
+    StageSelectScene* s = open(Enums::Easy);
+    EXPECT_EQ(musicPlaying(), "bgm_top.mp3");
+    // The sound comes with the touch, before the button acts, locked stage or not.
+    driver.touchBegan(centreOf(s->stageButton(9)));
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"se_button.mp3"});
+    driver.touchEnded(centreOf(s->stageButton(9)));
+    tap(s->rightButton);
+    tap(s->leftButton);
+    EXPECT_EQ(effectsPlayed().size(), 3u);
+}
+
 TEST_F(StageSelectTest, BackPopsToTheDifficultySelect) {
     startUpReleaseCheck();
     StageSelectScene* s = open(Enums::Easy);
