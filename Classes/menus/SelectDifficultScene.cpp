@@ -107,9 +107,11 @@ void SelectDifficultScene::onEnter() {
 }
 
 void SelectDifficultScene::onExit() {
-    // A popup left up must not hear touches of the screens above.
-    if (engine::Node* popup = getChildByName(rockPopupName))
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(popup);
+    // Everything is rebuilt on the next entry; a lock popup left up would only cover it.
+    if (engine::Node* popup = getChildByName(rockPopupName)) {
+        popup->removeFromParent();
+        setAllButtonTouchEnable(true);
+    }
     engine::Layer::onExit();
 }
 

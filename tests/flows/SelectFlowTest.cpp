@@ -5,6 +5,7 @@
 
 #include "DifficultyButton.h"
 #include "MainGameScene.h"
+#include "ReviewLayer.h"
 #include "SelectDifficultScene.h"
 #include "StageButton.h"
 #include "StageSelectScene.h"
@@ -124,7 +125,7 @@ TEST_F(SelectFlow, ANewPageBlockIsAnnouncedByTheStageSelectOnReturn) {
     EXPECT_EQ(modeButton(Enums::Easy)->starLabel->getString(), "1/240");
 }
 
-TEST_F(SelectFlow, FirstClearOfStageTwentySpendsAReviewMarkOnTheNextVisit) {
+TEST_F(SelectFlow, FirstClearOfStageTwentyBringsTheReviewRequestOnTheNextVisit) {
     tapAndStep(modeButton(Enums::Easy));
     auto* stagesScreen = runningScreen<StageSelectScene>();
     tapAndStep(stagesScreen->stageButton(1));
@@ -136,12 +137,22 @@ TEST_F(SelectFlow, FirstClearOfStageTwentySpendsAReviewMarkOnTheNextVisit) {
     tapAndStep(stagesScreen->backButton);
     EXPECT_FALSE(game()->isShowReview);
     EXPECT_EQ(store()->getDataInt(UDManager::reviewSuperModeKey, 0), 1);
-    // The buttons stay usable, and Super is open from the next entry on.
-    tapAndStep(modeButton(Enums::Normal));
-    engine::Director::getInstance()->popScene();
-    driver.step();
+    auto* review = dynamic_cast<ReviewLayer*>(difficulty->getChildByName(SelectDifficultScene::reviewLayerName));
+    ASSERT_NE(review, nullptr);
+    EXPECT_FALSE(modeButton(Enums::Easy)->isTouchEnabled());
+    EXPECT_FALSE(modeButton(Enums::Super)->isRelease);  // made before the mark was spent
+
+    // Accepting opens the store page and, once the popup is gone, Super at once.
+    driver.advance(0.6);
+    tap(review->acceptButton);
+    EXPECT_EQ(host->count("showGooglePlayStore"), 1u);
+    driver.advance(1.6);
+    EXPECT_EQ(difficulty->getChildByName(SelectDifficultScene::reviewLayerName), nullptr);
     EXPECT_TRUE(modeButton(Enums::Super)->isRelease);
     EXPECT_FALSE(modeButton(Enums::Special)->isRelease);
+    tapAndStep(modeButton(Enums::Super));
+    EXPECT_EQ(game()->difficultyMode, Enums::Super);
+    ASSERT_NE(runningScreen<StageSelectScene>(), nullptr);
 }
 
 }  // namespace

@@ -267,6 +267,22 @@ TEST_F(SelectDifficultTest, ButtonSoundOnTouchBeganOfOpenLockedAndBackButtons) {
     EXPECT_EQ(effectsPlayed().size(), 3u);
 }
 
+TEST_F(SelectDifficultTest, LeavingWithTheLockPopupUpComesBackWithoutIt) {
+    startUpReleaseCheck();
+    SelectDifficultScene* s = open();
+    tap(button(s, Enums::Ultimate));
+    ASSERT_NE(popupOf(s), nullptr);
+    engine::Director::getInstance()->pushScene(engine::Scene::create().get());
+    driver.step();
+    engine::Director::getInstance()->popScene();
+    driver.step();
+    EXPECT_EQ(popupOf(s), nullptr);
+    expectAllTouch(s, true);
+    tap(button(s, Enums::Easy));
+    driver.step();
+    EXPECT_EQ(sceneCount(), 3u);
+}
+
 TEST_F(SelectDifficultTest, OpenModePushesTheStageSelectAndBackPopsToTheTitle) {
     giveStars(Enums::Hard, 30);
     startUpReleaseCheck();
@@ -424,6 +440,17 @@ TEST_F(SelectDifficultTest, Screenshots) {
     tap(button(s, Enums::Special));
     driver.advance(1.2);
     shoot("menus_difficulty_lock_popup.png");
+    // The review request over the screen on the next entry.
+    driver.tap({320, 300});
+    driver.advance(0.6);
+    game()->isShowReview = true;
+    tap(button(s, Enums::Easy));
+    driver.step();
+    engine::Director::getInstance()->popScene();
+    driver.step();
+    ASSERT_NE(s->getChildByName(SelectDifficultScene::reviewLayerName), nullptr);
+    driver.advance(0.6);
+    shoot("menus_difficulty_review.png");
 }
 
 }  // namespace
