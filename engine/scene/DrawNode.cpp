@@ -37,13 +37,18 @@ void DrawNode::drawSegment(const Vec2& a, const Vec2& b, float radius, const Col
     Vec2 d = b - a;
     float len = d.length();
     float ang = len > 0.f ? std::atan2(d.y, d.x) : 0.f;
-    // The whole stadium as one outline (end cap, then start cap), not a box with two caps
-    // meeting it in T-junctions.
-    std::vector<Vec2> outline;
-    outline.reserve(2 * (kCapSegments + 1));
-    addArc(outline, b, radius, ang - kPi / 2, ang + kPi / 2, kCapSegments);
-    addArc(outline, a, radius, ang + kPi / 2, ang + 3 * kPi / 2, kCapSegments);
-    addConvex(s.triangles, outline);
+    // Two caps fanned from their own first points and the box between them, built from the
+    // very same corner points: edges meet exactly (no T-junctions, so no pinholes) and every
+    // triangle stays small (the software rasteriser walks each triangle's bounding box).
+    std::vector<Vec2> capB, capA;
+    addArc(capB, b, radius, ang - kPi / 2, ang + kPi / 2, kCapSegments);
+    addArc(capA, a, radius, ang + kPi / 2, ang + 3 * kPi / 2, kCapSegments);
+    addConvex(s.triangles, capB);
+    addConvex(s.triangles, capA);
+    if (len > 0.f) {
+        const Vec2 &b0 = capB.front(), &b1 = capB.back(), &a0 = capA.front(), &a1 = capA.back();
+        s.triangles.insert(s.triangles.end(), {b0, b1, a0, b0, a0, a1});
+    }
     shapes_.push_back(std::move(s));
 }
 

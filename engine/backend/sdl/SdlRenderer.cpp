@@ -125,7 +125,10 @@ void SdlRenderer::draw(const RenderQueue& queue) {
     // The design area gets the clear colour; the letterbox bars stay black.
     SDL_FRect area{offX_, offY_, designW_ * scale_, designH_ * scale_};
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+    // Opaque fills skip blending: a blended full-screen fill costs milliseconds in software.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     SDL_Texture* current = nullptr;
     auto use = [&](SDL_Texture* tex) {
@@ -140,24 +143,87 @@ void SdlRenderer::draw(const RenderQueue& queue) {
             batch_.push_back(v[i]);
         }
     };
-    // SDL's software renderer draws two triangles that share an edge and form an upright
-    // rectangle as one blit, taking the picture's orientation from the top-left and
-    // bottom-right corners only: a quarter-turned picture comes out squashed and mirrored.
-    // Only quads whose picture runs left to right share vertices (and get the fast blit);
-    // every other triangle gets vertices of its own, so it is always drawn as a triangle.
-    auto quad = [&](SDL_Texture* tex, const SDL_Vertex& bl, const SDL_Vertex& br, const SDL_Vertex& tr,
-                    const SDL_Vertex& tl) {
-        use(tex);
+    // A turned (not skewed) picture as one rotated copy: still several times faster than
+    // textured triangles in the software renderer.
+    auto copyTurned = [&](SDL_Texture* tex, int texW, int texH, const SDL_Vertex& bl, const SDL_Vertex& br,
+                          const SDL_Vertex& tl) {
+        const float ex = br.position.x - bl.position.x, ey = br.position.y - bl.position.y;
+        const float fx = tl.position.x - bl.position.x, fy = tl.position.y - bl.position.y;
+        const float w = std::hypot(ex, ey), h = std::hypot(fx, fy);
+        if (w < 1.f || h < 1.f || std::fabs(ex * fx + ey * fy) > 1e-3f * w * h) return false;
+        // Output y runs down: an unmirrored picture has its top edge counter-clockwise of its x edge.
+        const bool mirrored = ex * fy - ey * fx > 0.f;
+        int flip = SDL_FLIP_NONE;
+        if (bl.tex_coord.x > br.tex_coord.x) flip |= SDL_FLIP_HORIZONTAL;
+        if ((tl.tex_coord.y > bl.tex_coord.y) != mirrored) flip |= SDL_FLIP_VERTICAL;
+        const int sx0 = static_cast<int>(std::lround(std::min(bl.tex_coord.x, br.tex_coord.x) * texW));
+        const int sx1 = static_cast<int>(std::lround(std::max(bl.tex_coord.x, br.tex_coord.x) * texW));
+        const int sy0 = static_cast<int>(std::lround(std::min(bl.tex_coord.y, tl.tex_coord.y) * texH));
+        const int sy1 = static_cast<int>(std::lround(std::max(bl.tex_coord.y, tl.tex_coord.y) * texH));
+        const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        if (src.w <= 0 || src.h <= 0) return true;
+        flush(current);
+        const float cx = bl.position.x + (ex + fx) / 2, cy = bl.position.y + (ey + fy) / 2;
+        const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+        const double angle = std::atan2(ey, ex) * 180.0 / 3.14159265358979;
+        SDL_SetTextureColorMod(tex, bl.color.r, bl.color.g, bl.color.b);
+        SDL_SetTextureAlphaMod(tex, bl.color.a);
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return true;
+    };
+    // Upright quads whose picture is not turned are copied with SDL_RenderCopy: in the software
+    // renderer a blit is about ten times faster than textured triangles. Every other quad is two
+    // triangles with vertices of their own: SDL's software renderer takes two triangles sharing
+    // an edge that form an upright rectangle for one blit, reading the picture's orientation
+    // from two corners only, which squashed and mirrored quarter-turned pictures and text.
+    auto quad = [&](SDL_Texture* tex, int texW, int texH, const SDL_Vertex& bl, const SDL_Vertex& br,
+                    const SDL_Vertex& tr, const SDL_Vertex& tl) {
         const bool upright = bl.position.y == br.position.y && tl.position.y == tr.position.y &&
                              bl.position.x == tl.position.x && br.position.x == tr.position.x;
-        if (!upright) {
+        // A see-through colour blends faster as triangles than as a filled rectangle.
+        if (!upright || (!tex && bl.color.a != 255)) {
+            if (tex && copyTurned(tex, texW, texH, bl, br, tl)) return;
+            use(tex);
             const SDL_Vertex v[6] = {bl, br, tr, bl, tr, tl};
             sequential(v, 6);
             return;
         }
-        const int base = static_cast<int>(batch_.size());
-        batch_.insert(batch_.end(), {bl, br, tr, tl});
-        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        flush(current);  // what came before stays below
+        // The pixels whose centres lie inside, as the triangle rasteriser picks them, so
+        // neighbouring tiles meet without gaps or overlaps whichever way they are drawn.
+        auto edge = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
+        const int x0 = edge(std::min(bl.position.x, br.position.x)), x1 = edge(std::max(bl.position.x, br.position.x));
+        const int y0 = edge(std::min(bl.position.y, tl.position.y)), y1 = edge(std::max(bl.position.y, tl.position.y));
+        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        if (dst.w <= 0 || dst.h <= 0) return;
+        const SDL_Color& c = bl.color;
+        if (!tex) {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &dst);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            return;
+        }
+        const bool mirrored = bl.position.x > br.position.x, upsideDown = bl.position.y < tl.position.y;
+        const SDL_FPoint& left = mirrored ? br.tex_coord : bl.tex_coord;
+        const SDL_FPoint& right = mirrored ? bl.tex_coord : br.tex_coord;
+        const SDL_FPoint& top = upsideDown ? bl.tex_coord : tl.tex_coord;
+        const SDL_FPoint& bottom = upsideDown ? tl.tex_coord : bl.tex_coord;
+        int flip = SDL_FLIP_NONE;
+        if (left.x > right.x) flip |= SDL_FLIP_HORIZONTAL;
+        if (top.y > bottom.y) flip |= SDL_FLIP_VERTICAL;
+        const int sx0 = static_cast<int>(std::lround(std::min(left.x, right.x) * texW));
+        const int sx1 = static_cast<int>(std::lround(std::max(left.x, right.x) * texW));
+        const int sy0 = static_cast<int>(std::lround(std::min(top.y, bottom.y) * texH));
+        const int sy1 = static_cast<int>(std::lround(std::max(top.y, bottom.y) * texH));
+        const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        if (src.w <= 0 || src.h <= 0) return;
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopy(renderer_, tex, &src, &dst);
+        else
+            SDL_RenderCopyEx(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     };
     auto same = [](const SDL_FPoint& a, const SDL_FPoint& b) { return a.x == b.x && a.y == b.y; };
     for (const DrawCommand& c : queue.commands) {
@@ -170,7 +236,7 @@ void SdlRenderer::draw(const RenderQueue& queue) {
             for (; i + 6 <= v.size(); i += 3) {
                 // A rectangle as (a, b, c), (a, c, d) may share vertices (filled as one rect).
                 if (same(v[i].position, v[i + 3].position) && same(v[i + 2].position, v[i + 4].position)) {
-                    quad(nullptr, v[i], v[i + 1], v[i + 2], v[i + 5]);
+                    quad(nullptr, 0, 0, v[i], v[i + 1], v[i + 2], v[i + 5]);
                     i += 3;
                 } else {
                     sequential(&v[i], 3);
@@ -190,7 +256,7 @@ void SdlRenderer::draw(const RenderQueue& queue) {
             if (c.flipY) std::swap(v0, v1);
             SDL_Vertex bl{toOutput(c.corners[0]), col, {u0, v1}}, br{toOutput(c.corners[1]), col, {u1, v1}},
                 tr{toOutput(c.corners[2]), col, {u1, v0}}, tl{toOutput(c.corners[3]), col, {u0, v0}};
-            quad(tex, bl, br, tr, tl);
+            quad(tex, w, h, bl, br, tr, tl);
         } else {
             // Text: rasterised at output resolution, placed inside its box.
             const AffineTransform& t = c.transform;
@@ -206,7 +272,7 @@ void SdlRenderer::draw(const RenderQueue& queue) {
                  p3 = t.apply({x0, yTop});
             SDL_Vertex bl{toOutput(p0), col, {0, 1}}, br{toOutput(p1), col, {1, 1}}, tr{toOutput(p2), col, {1, 0}},
                 tl{toOutput(p3), col, {0, 0}};
-            quad(tt->texture, bl, br, tr, tl);
+            quad(tt->texture, tt->w, tt->h, bl, br, tr, tl);
         }
     }
     flush(current);
