@@ -17,6 +17,7 @@
 #include "GameManager.h"
 #include "HostBridge.h"
 #include "MainGameScene.h"
+#include "NativeCodeLauncher.h"
 #include "SoundManager.h"
 #include "StageManager.h"
 #include "TestHost.h"
@@ -71,6 +72,8 @@ protected:
         gm->isShowReview = false;
         gm->gameRectangleType = 0;
         gm->resultRectangleType = 0;
+        NativeCodeLauncher::getInstance()->admobMovieReady = false;
+        NativeCodeLauncher::getInstance()->maioMovieReady = false;
     }
 
     void TearDown() override {
