@@ -38,7 +38,9 @@ std::string CommandLine::usage() {
            "  --no-video              the desktop host has no rewarded video ready\n"
            "  --stage MODE:N          open stage N of mode MODE (1 Easy .. 7 Ultimate)\n"
            "  --trial TYPE            open the trial hub with game TYPE (1..5)\n"
-           "  --create-stages MODE START COUNT   generate COUNT stage files from START of MODE\n"
+           "  --create-stages MODE START COUNT   generate COUNT stage files from stage START of\n"
+           "                          MODE into the writable directory, then exit (in a window\n"
+           "                          unless --headless; headless runs step 0.1 s frames)\n"
            "  --window WxH            window size in pixels (default 450x800)\n"
            "  --demo                  show the engine demo screen\n"
            "  --help                  this text\n";
@@ -74,6 +76,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             if (!need(i, a, v)) return false;
             if (!toInt(v, n) || n < 1 || n > 1000) { error = "--fps needs a whole number 1..1000, got \"" + v + "\""; return false; }
             fps = static_cast<int>(n);
+            fpsGiven = true;
         } else if (a == "--data-dir") {
             if (!need(i, a, dataDir)) return false;
         } else if (a == "--resources") {

@@ -8,6 +8,7 @@ struct CommandLine {
     bool headless = false;
     std::optional<double> seconds;
     int fps = 60;
+    bool fpsGiven = false;
     std::string dataDir;
     std::string resources;
     std::optional<unsigned long long> seed;

@@ -27,7 +27,13 @@ namespace {
 CommandLine g_options;
 std::unique_ptr<RenderBackend> g_offscreen;
 std::unique_ptr<WindowBackend> g_window;
+int g_exitCode = 0;
+// A stage-creation run steps 0.1 s frames unless told otherwise: every one of its
+// timings (0.1 s steps, 0.3 s waits) falls on a frame boundary.
+constexpr int kCreationFps = 10;
 }  // namespace
+
+void DesktopApp::setExitCode(int code) { g_exitCode = code; }
 
 const CommandLine& DesktopApp::options() { return g_options; }
 
@@ -52,21 +58,33 @@ int DesktopApp::run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "tessra: %s\n", error.c_str());
         return 2;
     }
-    if (o.createStages) o.headless = true;
-    g_options = o;
+    g_exitCode = 0;
     if (!o.logFile.empty()) Log::setFile(o.logFile);
     if (o.seed) Random::seed(*o.seed);
+    if (o.createStages && !o.headless) {
+        // Watched in a window where there is a display, headless where there is none.
+        g_window = createWindowBackend("Tessra", o.windowWidth, o.windowHeight);
+        if (!g_window) {
+            ENGINE_LOG("tessra: no window could be opened; the stage creation runs headless");
+            o.headless = true;
+        }
+    }
+    if (o.createStages && o.headless && !o.fpsGiven) o.fps = kCreationFps;
+    g_options = o;
 
     FileUtils* fu = FileUtils::getInstance();
     fu->setResourceRoot(o.resources.empty() ? std::string(TESSRA_DEFAULT_RESOURCES) : o.resources);
     if (!o.dataDir.empty()) fu->setWritablePath(std::filesystem::absolute(o.dataDir).string());
-    UserDefault::setDirectory(fu->getWritablePath());
+    // A stage-creation run only writes stage files: the player's saved progress stays
+    // untouched (its store lives in memory).
+    UserDefault::setDirectory(o.createStages ? std::string() : fu->getWritablePath());
     // Download results come back on the main thread, at the start of a frame.
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     Downloader::setDefaultPoster([scheduler](std::function<void()> fn) { scheduler->performFunctionInMainThread(std::move(fn)); });
 
     std::unique_ptr<Application> app = createApplication(o);
     int rc = o.headless ? runHeadless(o, *app) : runWindow(o, *app);
+    if (rc == 0) rc = g_exitCode;
     finish(o);
     Downloader::setDefaultPoster({});
     Director::destroyInstance();
@@ -118,7 +136,7 @@ int DesktopApp::runHeadless(const CommandLine& o, Application& app) {
 }
 
 int DesktopApp::runWindow(const CommandLine& o, Application& app) {
-    g_window = createWindowBackend("Tessra", o.windowWidth, o.windowHeight);
+    if (!g_window) g_window = createWindowBackend("Tessra", o.windowWidth, o.windowHeight);
     if (!g_window) {
         ENGINE_LOG("tessra: no window could be opened (try --headless)");
         return 1;

@@ -21,6 +21,9 @@ public:
     static std::unique_ptr<engine::Application> createApplication(const CommandLine& options);
     // The options of the run in progress (host and game read their switches here).
     static const CommandLine& options();
+    // The process exit code the run ends with, when the frame loop itself ended well
+    // (a stage-creation run that could not write its files sets 1).
+    static void setExitCode(int code);
 
 private:
     static int runHeadless(const CommandLine& o, engine::Application& app);

@@ -9,6 +9,7 @@
 #include "Common.h"
 #include "MainGameScene.h"
 #include "SplashScene.h"
+#include "StageCreationRun.h"
 #include "DesktopHost.h"
 #include "EngineDemoScene.h"
 #include "engine/audio/AudioEngine.h"
@@ -82,6 +83,14 @@ public:
         if (!game_.applicationDidFinishLaunching()) return false;
         // --stage MODE:N goes straight to a board.
         const CommandLine& o = DesktopApp::options();
+        if (o.createStages) {
+            // --create-stages MODE START COUNT: the generator writes the stage files.
+            creation_ = std::make_unique<StageCreationRun>(o.createMode, o.createStart, o.createCount);
+            creation_->finishedCallback = [](bool ok) {
+                if (!ok) DesktopApp::setExitCode(1);
+            };
+            return creation_->start();
+        }
         if (o.stageMode) return MainGameScene::runStageDirectly(o.stageMode, o.stageNumber);
         return true;
     }
@@ -91,6 +100,7 @@ public:
 private:
     std::unique_ptr<DesktopHost> host_;
     AppDelegate game_;
+    std::unique_ptr<StageCreationRun> creation_;
 };
 
 }  // namespace

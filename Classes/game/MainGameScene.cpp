@@ -318,14 +318,20 @@ void MainGameScene::restartStage() {
     replaceWithNewGameScreen();
 }
 
+std::pair<int, int> MainGameScene::creationStageAfter(int mode, int stageNumber) {
+    int stage = stageNumber + 1;
+    if (stage == kCreationLastStage + 1) {
+        stage = kCreationFirstStage;
+        if (mode < Enums::Ultimate) ++mode;
+    }
+    return {mode, stage};
+}
+
 void MainGameScene::advanceStage() {
     GameManager* g = game();
-    ++g->stageNumber;
-    if (g->stageNumber == kCreationLastStage + 1) {
-        g->stageNumber = kCreationFirstStage;
-        if (g->difficultyMode < Enums::Ultimate)
-            g->difficultyMode = static_cast<Enums::DifficultyMode>(g->difficultyMode + 1);
-    }
+    const auto [mode, stage] = creationStageAfter(g->difficultyMode, g->stageNumber);
+    g->difficultyMode = static_cast<Enums::DifficultyMode>(mode);
+    g->stageNumber = stage;
     removeAllNotification();
     replaceWithNewGameScreen();
 }

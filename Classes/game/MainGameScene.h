@@ -3,6 +3,8 @@
 // buttons and the hint counter, listens to the board's clear and to the rewarded-video
 // events, and runs the clear sequence. Every way off the screen first removes the
 // screen's event listeners, so an old screen never hears a new board.
+#include <utility>
+
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 
@@ -49,6 +51,9 @@ public:
     // The board's stage-creation hooks: the same stage again / the next stage of the run.
     void restartStage();
     void advanceStage();
+    // The (mode, stage) that advanceStage moves to from (mode, stageNumber): the next
+    // stage, with 441 becoming stage 321 of the next mode (Ultimate stays Ultimate).
+    static std::pair<int, int> creationStageAfter(int mode, int stageNumber);
 
     MainGameLayer* mainGameLayer = nullptr;
     engine::Button* backButton = nullptr;

@@ -9,12 +9,17 @@
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/action/Spawn.h"
+#include "engine/scene/Label.h"
+
+#include <cstdio>
 
 using engine::Vec2;
 
 namespace {
 constexpr const char* kBaseTile = "tile_base.png";
 constexpr uint8_t kHintOpacity = 128;
+constexpr const char* kEvaluateFont = "HiraKakuProN-W3";
+constexpr float kEvaluateFontSize = 25.f;
 }  // namespace
 
 const char* Block::getTileImage(int color) {
@@ -137,4 +142,20 @@ void Block::showHintNewStage(Enums::ColorType color, float delay) {
         addChild(hintImage, 1);
         hintImage->runAction(engine::Animate::create(Common::getColorAnimationVector(color)));
     })));
+}
+
+void Block::showPanelEvaluate() {
+    StageManager* model = StageManager::getInstance();
+    if (!evaluateLabel) {
+        auto label = engine::Label::createWithSystemFont("", kEvaluateFont, kEvaluateFontSize);
+        if (!label) return;
+        label->setTextColor(engine::Color4B(255, 0, 0, 255));
+        label->setPosition(getContentSize().width / 2, 10);
+        evaluateLabel = label.get();
+        addChild(evaluateLabel);
+    }
+    char text[16];
+    std::snprintf(text, sizeof(text), "%d", model->getPanelEvaluate(cell.point));
+    evaluateLabel->setString(text);
+    evaluateLabel->setVisible(model->getColorTile(cell.point) == Enums::Empty);
 }

@@ -32,6 +32,14 @@ constexpr int kLineZ = 0;
 constexpr int kMapZ = 0;
 constexpr float kHintStepDelay = 0.2f;
 constexpr int kHintCellsPerHint = 5;
+// Stage-creation run timings (engine clock).
+constexpr float kCreationSetUpDelay = 0.3f;
+constexpr float kCreationSteppingDelay = 0.3f;
+constexpr float kCreationStepInterval = 0.1f;
+constexpr float kCreationShapeRetryDelay = 0.1f;
+constexpr float kCreationRetryDelay = 0.3f;
+constexpr const char* kCreationStepKey = "createStep";
+constexpr const char* kCreationRetryKey = "createRetry";
 
 StageManager* model() { return StageManager::getInstance(); }
 
@@ -293,9 +301,23 @@ void Stage::abandonBoard(const std::string& fileName, const std::string& problem
 }
 
 void Stage::startStageCreation() {
-    // The generator builds the stage here in a stage-creation run; this build has none,
-    // so the base map stays as an empty board.
-    ENGINE_LOG("Stage: stage creation is not available; %s stays empty", getNewMapName().c_str());
+    spaceCount = GameManager::getInstance()->useSpaceCount;
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kCreationSetUpDelay), engine::CallFunc::create([this] { setUpStageCreation(); }),
+        engine::DelayTime::create(kCreationSteppingDelay), engine::CallFunc::create([this] {
+            if (creationOver_) return;  // the shape test failed; the retry is on its way
+            if (GameManager::getInstance()->useColorCount == 1)
+                setNextOneColorPanel();
+            else
+                setNextMultiColorPanel();
+        })));
+}
+
+void Stage::setUpStageCreation() {
+    setSpacePanel();
+    setColorBlock();
+    model()->calculatePanelEvaluate();
+    showPanelEvaluate();
 }
 
 // ---------------------------------------------------------------- play
@@ -438,4 +460,103 @@ void Stage::removeSpacePanel() {
     const auto& holes = model()->createSpaceCells;
     for (Block* b : getAllBlocks())
         if (std::find(holes.begin(), holes.end(), b->cell.point) != holes.end()) b->setVisible(false);
+}
+
+void Stage::setSpacePanel() {
+    StageManager* m = model();
+    if (GameManager::getInstance()->useColorCount == 1)
+        m->decideSpacePanel(spaceCount);
+    else
+        m->decideMutipleSpace();
+    m->removeSpacePanel();
+    // The start panels are still placed; the retry replaces the screen before any step.
+    if (!m->isCheckAlonePanel()) retryCreation(kCreationShapeRetryDelay);
+}
+
+void Stage::setColorBlock() {
+    StageManager* m = model();
+    const int colors = GameManager::getInstance()->useColorCount;
+    for (int i = 0; i < colors; ++i) {
+        const Enums::ColorType color = m->getUseColorType();
+        const Vec2 point = m->randomFirstPoint();
+        const Structs::BlockStructure cell = m->createBlockStructure(point, color);
+        if (auto block = Block::create(cell)) addChild(block.get(), kBlockZ);  // over the empty block
+        m->addColorTile(cell);
+        m->resetColor();
+    }
+}
+
+void Stage::showPanelEvaluate() {
+    for (Block* b : getAllBlocks()) b->showPanelEvaluate();
+}
+
+void Stage::setNextOneColorPanel() {
+    schedule([this](float dt) { setNewOneColorPanel(dt); }, kCreationStepInterval, kCreationStepKey);
+}
+
+void Stage::setNextMultiColorPanel() {
+    schedule([this](float dt) { setNewMultiColorPanel(dt); }, kCreationStepInterval, kCreationStepKey);
+}
+
+void Stage::setNewOneColorPanel(float /*dt*/) {
+    if (creationOver_) return;
+    StageManager* m = model();
+    const bool ok = m->setNewNextPanel();
+    if (m->isTestCleaarCheck()) {
+        finishCreation();
+    } else if (ok) {
+        m->calculatePanelEvaluate();
+        showPanelEvaluate();
+    } else {
+        stopCreationStepping();
+        retryCreation(kCreationRetryDelay);
+    }
+}
+
+void Stage::setNewMultiColorPanel(float /*dt*/) {
+    if (creationOver_) return;
+    StageManager* m = model();
+    // A copy: the pass walks the colours as they stood when it began.
+    const std::vector<Enums::ColorType> order = m->colorOrder;
+    size_t failures = 0;
+    for (Enums::ColorType color : order) {
+        if (!m->setNewNextMultiPanel(color)) ++failures;
+        if (m->isTestCleaarCheck()) {
+            if (m->isClearPanelCount())
+                finishCreation();
+            else
+                failedCreateStage();
+            return;
+        }
+    }
+    // Evaluates change between passes only, so later colours of a pass see the old ones.
+    if (failures == order.size()) {
+        failedCreateStage();
+    } else {
+        m->calculatePanelEvaluate();
+        showPanelEvaluate();
+    }
+}
+
+void Stage::failedCreateStage() {
+    stopCreationStepping();
+    retryCreation(kCreationRetryDelay);
+}
+
+void Stage::stopCreationStepping() { unschedule(kCreationStepKey); }
+
+void Stage::retryCreation(float delay) {
+    creationOver_ = true;
+    scheduleOnce(
+        [this](float) {
+            if (retryCreateCallback) retryCreateCallback();
+        },
+        delay, kCreationRetryKey);
+}
+
+void Stage::finishCreation() {
+    creationOver_ = true;
+    stopCreationStepping();
+    model()->writePlist();
+    if (createdCallback) createdCallback();
 }

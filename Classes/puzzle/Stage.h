@@ -50,7 +50,7 @@ public:
     void createHintBlock(engine::TMXLayer* layer, const engine::Vec2& point);
     void showAllHintNewStage();
 
-    // Stage generator (driven by a stage-creation run; defined with the generator).
+    // Stage generator (a stage-creation run): holes, start panels, evaluates, stepping.
     void removeSpacePanel();
     void setSpacePanel();
     void setColorBlock();
@@ -84,12 +84,18 @@ private:
     void abandonBoard(const std::string& fileName, const std::string& problem);
     // Each start panel of a stage file must be a cell of the base map.
     bool checkStageFileBoard(const std::string& fileName);
-    // Entry of the stage-creation run (the generator's first step).
+    // Entry of the stage-creation run: set-up after 0.3 s, stepping 0.3 s later.
     void startStageCreation();
+    void setUpStageCreation();
+    void stopCreationStepping();
+    // The run on this board is over: a retry after delay seconds, or the written stage.
+    void retryCreation(float delay);
+    void finishCreation();
 
     engine::RefPtr<engine::TMXTiledMap> tiledMap_;
     bool handMadeBoardFailed_ = false;
     bool boardCleared_ = false;  // touches end once the clear animation has begun
     bool reportedMissingColorType_ = false;
     std::string mapName_;
+    bool creationOver_ = false;  // retry asked for or stage written: no further steps
 };

@@ -7,6 +7,7 @@
 // before the posting call returns.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,7 +115,8 @@ public:
     int findTile(const engine::Vec2& point) const;
 
     // ---------------------------------------------------------------- stage generator
-    // Driven by the stage-creation run; defined with the generator.
+    // Driven by the stage-creation run (GameManager::isCreateStageMode): holes, the
+    // shape test, start panels, evaluates, one greedy step per call, the file writer.
     void decideSpacePanel(int count);
     void decideMutipleSpace();
     void addSpace(int count);
@@ -129,6 +131,13 @@ public:
     bool isTestCleaarCheck();
     bool isClearPanelCount();
     void writePlist();
+    // The orthogonal neighbours of point, left, right, up, down.
+    static std::array<engine::Vec2, 4> neighbourPoints(const engine::Vec2& point);
+    // A cell of allTiles at point that is empty.
+    bool isEmptyTile(const engine::Vec2& point) const;
+    // Told about every stage file writePlist writes (full path, and whether the write
+    // worked); the stage-creation tools count the files here.
+    std::function<void(const std::string& path, bool written)> stageFileWrittenCallback;
 
     StageManager(const StageManager&) = delete;
     StageManager& operator=(const StageManager&) = delete;
@@ -140,6 +149,8 @@ private:
     // Row of a table column; false (after a log line) when the column or row is missing.
     bool tableValue(const char* column, int row, int32_t& out);
     void postConnect(Enums::ColorType color);
+    // One greedy step of a colour's path (setNewNextPanel / setNewNextMultiPanel).
+    bool stepPath(Enums::ColorType color);
     void clearStageFileData();
 
     engine::Size blockSize_{92.f, 92.f};

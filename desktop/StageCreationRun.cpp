@@ -1,0 +1,154 @@
+#include "StageCreationRun.h"
+
+#include <cstdio>
+
+#include "Common.h"
+#include "GameManager.h"
+#include "MainGameScene.h"
+#include "StageManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/Director.h"
+
+namespace {
+
+int stageCountOf(int mode) {
+    static constexpr int kCounts[] = {Common::easyStageCount,  Common::normalStageCount, Common::hardStageCount,
+                                      Common::superStageCount, Common::specialStageCount, Common::godStageCount,
+                                      Common::ultimateStageCount};
+    return mode >= 1 && mode <= 7 ? kCounts[mode - 1] : 0;
+}
+
+int handMadeCountOf(int mode) {
+    static constexpr int kCounts[] = {Common::oldEasyStageCount,    Common::oldNormalStageCount,
+                                      Common::oldHardStageCount,    Common::oldSuperStageCount,
+                                      Common::oldSpecialStageCount, Common::oldGodStageCount,
+                                      Common::oldUltimateStageCount};
+    return mode >= 1 && mode <= 7 ? kCounts[mode - 1] : 0;
+}
+
+}  // namespace
+
+StageCreationRun::StageCreationRun(int mode, int start, int count) : mode_(mode), start_(start), count_(count) {}
+
+StageCreationRun::~StageCreationRun() {
+    if (engine::Director::exists()) engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    StageManager::getInstance()->stageFileWrittenCallback = nullptr;
+}
+
+std::vector<std::pair<int, int>> StageCreationRun::plannedStages(int mode, int start, int count) {
+    std::vector<std::pair<int, int>> stages;
+    std::pair<int, int> at{mode, start};
+    for (int i = 0; i < count; ++i) {
+        stages.push_back(at);
+        at = MainGameScene::creationStageAfter(at.first, at.second);
+    }
+    return stages;
+}
+
+bool StageCreationRun::checkPlan(int mode, int start, int count, std::string& error) {
+    if (stageCountOf(mode) == 0) {
+        error = "there is no mode " + std::to_string(mode) + " (1 Easy .. 7 Ultimate)";
+        return false;
+    }
+    if (count < 0) {
+        error = "a run cannot write " + std::to_string(count) + " files";
+        return false;
+    }
+    for (const auto& [m, s] : plannedStages(mode, start, count)) {
+        if (s <= handMadeCountOf(m) || s > stageCountOf(m)) {
+            char text[160];
+            std::snprintf(text, sizeof(text),
+                          "stage %d of mode %d has no stage file (the mode's stage files are %d..%d)", s, m,
+                          handMadeCountOf(m) + 1, stageCountOf(m));
+            error = text;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StageCreationRun::start() {
+    std::string error;
+    if (!checkPlan(mode_, start_, count_, error)) {
+        ENGINE_LOG("Stage creation: %s", error.c_str());
+        return false;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    lastWriteTime_ = std::chrono::steady_clock::now();
+    if (count_ == 0) {
+        finish();
+        return true;
+    }
+    GameManager::getInstance()->isCreateStageMode = true;
+    StageManager::getInstance()->stageFileWrittenCallback = [this](const std::string& path, bool ok) {
+        onWritten(path, ok);
+    };
+    // Every board the run builds is a new game screen: count them as attempts.
+    director->getScheduler()->scheduleUpdate(this, 0, false, [this](float) { onFrame(); });
+    if (!MainGameScene::runStageDirectly(mode_, start_)) {
+        ENGINE_LOG("Stage creation: stage %d of mode %d cannot be opened", start_, mode_);
+        return false;
+    }
+    ENGINE_LOG("Stage creation: %d stage files from stage %d of mode %d", count_, start_, mode_);
+    return true;
+}
+
+void StageCreationRun::onFrame() {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene && scene != lastScene_) {
+        lastScene_ = scene;
+        ++attempts_;
+    }
+}
+
+void StageCreationRun::onWritten(const std::string& path, bool ok) {
+    if (done_) return;
+    if (!ok) {
+        ++failedWrites_;
+        ENGINE_LOG("Stage creation: %s could not be written; the run stops", path.c_str());
+        finish();
+        return;
+    }
+    ++written_;
+    const auto now = std::chrono::steady_clock::now();
+    // The board on screen now is the accepted one; it has been counted when it appeared.
+    SizeFigures& f = bySize_[GameManager::getInstance()->stageSizeType];
+    ++f.stages;
+    f.attempts += attempts_ - attemptsAtLastWrite_;
+    f.seconds += std::chrono::duration<double>(now - lastWriteTime_).count();
+    attemptsAtLastWrite_ = attempts_;
+    lastWriteTime_ = now;
+    if (written_ >= count_) finish();
+}
+
+void StageCreationRun::finish() {
+    // The generator stays on: the board that the last Advance opens is never played.
+    done_ = true;
+    if (engine::Director::exists()) {
+        engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+        engine::Director::getInstance()->end();
+    }
+    ENGINE_LOG("Stage creation: %d of %d stage files written, %ld boards built", written_, count_, attempts_);
+    const std::string figures = summary();
+    if (!figures.empty()) ENGINE_LOG("%s", figures.c_str());
+    if (finishedCallback) finishedCallback(failedWrites_ == 0 && written_ >= count_);
+}
+
+std::string StageCreationRun::sizeName(int sizeType) {
+    static const char* kNames[] = {"5x5", "5x6", "5x7", "6x7", "6x8", "7x9"};
+    return sizeType >= 0 && sizeType < 6 ? kNames[sizeType] : "size " + std::to_string(sizeType);
+}
+
+std::string StageCreationRun::summary() const {
+    std::string text;
+    for (const auto& [size, f] : bySize_) {
+        char line[160];
+        std::snprintf(line, sizeof(line), "%s  %4d stages  %.2f attempts per stage  %.1f stages/s",
+                      sizeName(size).c_str(), f.stages, f.stages ? static_cast<double>(f.attempts) / f.stages : 0.0,
+                      f.seconds > 0 ? f.stages / f.seconds : 0.0);
+        if (!text.empty()) text += "\n";
+        text += line;
+    }
+    return text;
+}
