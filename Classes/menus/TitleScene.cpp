@@ -37,6 +37,7 @@ constexpr const char* kLogoKey = "title.logo";
 constexpr const char* kLogoSoundKey = "title.logoSound";
 constexpr const char* kDemoKey = "title.demo";
 constexpr const char* kRewardViewKey = "title.rewardView";
+constexpr const char* kButtonsBackKey = "title.buttonsBack";
 
 engine::EventDispatcher* events() { return engine::Director::getInstance()->getEventDispatcher(); }
 
@@ -285,7 +286,13 @@ void TitleScene::createRakutenLayer() {
 
 void TitleScene::removeRakutenLayer() {
     if (rewardLayer) rewardLayer->setRakutenButtonVisible(false);
-    setButtonTouchEnable(true);
+    // Not during this touch: a tap outside the panel that closes the popup must not also
+    // press the start or sound button under it.
+    scheduleOnce(
+        [this](float) {
+            if (!rewardLayer || !rewardLayer->isShown) setButtonTouchEnable(true);
+        },
+        0.f, kButtonsBackKey);
 }
 
 void TitleScene::setButtonTouchEnable(bool enable) {
