@@ -156,4 +156,11 @@ TEST_F(HintPopupTest, DecliningClosesThePopupAndItsButtonsWithIt) {
     EXPECT_EQ(game()->remainingHintCount, 2);
 }
 
+TEST_F(HintPopupTest, Screenshot) {
+    HintPopupLayer* p = openOffer();
+    ASSERT_NE(p, nullptr);
+    driver.advance(0.6);
+    shoot("result_hint_offer.png");
+}
+
 }  // namespace

@@ -170,4 +170,12 @@ TEST_F(ReviewTest, ShownOnTheNextVisitSpendingTheMarksInOrder) {
     EXPECT_TRUE(s->modeButtons[4]->isRelease);  // re-created at once
 }
 
+TEST_F(ReviewTest, Screenshot) {
+    clearStageTwenty(Enums::Easy);
+    SelectDifficultScene* s = visitDifficultySelect();
+    ASSERT_NE(reviewOf(s), nullptr);
+    driver.advance(0.6);
+    shoot("result_review_request.png");
+}
+
 }  // namespace
