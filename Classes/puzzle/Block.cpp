@@ -154,8 +154,10 @@ void Block::showPanelEvaluate() {
         evaluateLabel = label.get();
         addChild(evaluateLabel);
     }
+    const int i = model->findTile(cell.point);
+    const Structs::BlockStructure* tile = i < 0 ? nullptr : &model->allTiles[static_cast<size_t>(i)];
     char text[16];
-    std::snprintf(text, sizeof(text), "%d", model->getPanelEvaluate(cell.point));
+    std::snprintf(text, sizeof(text), "%d", tile ? tile->evaluate : 0);
     evaluateLabel->setString(text);
-    evaluateLabel->setVisible(model->getColorTile(cell.point) == Enums::Empty);
+    evaluateLabel->setVisible(!tile || tile->color == Enums::Empty);
 }

@@ -796,10 +796,23 @@ engine::Vec2 StageManager::randomFirstPoint() {
 }
 
 void StageManager::calculatePanelEvaluate() {
+    if (allTiles.empty()) return;
+    // Runs after every step: one pass puts the empty cells on a grid, a second counts.
+    float minX = allTiles.front().point.x, maxX = minX, minY = allTiles.front().point.y, maxY = minY;
+    for (const auto& cell : allTiles) {
+        minX = std::min(minX, cell.point.x);
+        maxX = std::max(maxX, cell.point.x);
+        minY = std::min(minY, cell.point.y);
+        maxY = std::max(maxY, cell.point.y);
+    }
+    const int w = static_cast<int>(maxX - minX) + 3, h = static_cast<int>(maxY - minY) + 3;  // a free border
+    std::vector<uint8_t> empty(static_cast<size_t>(w * h), 0);
+    auto at = [&](float x, float y) { return static_cast<size_t>(static_cast<int>(y - minY + 1) * w + static_cast<int>(x - minX + 1)); };
+    for (const auto& cell : allTiles)
+        if (cell.color == Enums::Empty) empty[at(cell.point.x, cell.point.y)] = 1;
     for (auto& cell : allTiles) {
-        int open = 0;
-        for (const engine::Vec2& n : neighbourPoints(cell.point)) open += isEmptyTile(n) ? 1 : 0;
-        cell.evaluate = open;
+        const float x = cell.point.x, y = cell.point.y;
+        cell.evaluate = empty[at(x - 1, y)] + empty[at(x + 1, y)] + empty[at(x, y - 1)] + empty[at(x, y + 1)];
     }
 }
 
