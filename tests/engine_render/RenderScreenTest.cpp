@@ -262,3 +262,18 @@ TEST_F(RenderScreen, ThickSegmentsDotsAndPolygons) {
     EXPECT_TRUE(colourAt(img, {570, 120}, 0, 0, 0, 2));
     EXPECT_TRUE(backgroundAt(img, {530, 200}));
 }
+
+// Later frames of an unchanged screen may take faster paths (cached scaled and tinted
+// copies); they must look the same as the first frame.
+TEST_F(RenderScreen, RepeatedFramesLookTheSame) {
+    driver.advance(0.1);
+    const std::string again = std::string(TESSRA_BINARY_DIR) + "/engine_render_screen_again.png";
+    ASSERT_TRUE(renderer->saveScreenshot(again));
+    const testpng::Image later = testpng::read(again);
+    ASSERT_TRUE(later.ok());
+    int differing = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (!near(img.at(x, y), later.at(x, y)[0], later.at(x, y)[1], later.at(x, y)[2], 2)) ++differing;
+    EXPECT_EQ(differing, 0);
+}

@@ -10,8 +10,26 @@
 
 namespace engine {
 
+namespace {
+// Prepared (scaled, tinted) copies kept at most, in pixels (about 32 MB).
+constexpr long kPreparedBudget = 8L * 1024 * 1024;
+}  // namespace
+
 SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* s) : renderer_(r), surface_(s) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    if (software_) {
+        Uint32 out = surface_ ? surface_->format->format : Uint32(SDL_PIXELFORMAT_UNKNOWN);
+        if (!surface_)
+            if (SDL_Window* w = SDL_RenderGetWindow(renderer_)) out = SDL_GetWindowPixelFormat(w);
+        switch (out) {
+            case SDL_PIXELFORMAT_RGB888: textureFormat_ = SDL_PIXELFORMAT_ARGB8888; break;
+            case SDL_PIXELFORMAT_BGR888: textureFormat_ = SDL_PIXELFORMAT_ABGR8888; break;
+            default: textureFormat_ = SDL_ISPIXELFORMAT_ALPHA(out) ? out : Uint32(SDL_PIXELFORMAT_ARGB8888); break;
+        }
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -19,6 +37,44 @@ SdlRenderer::~SdlRenderer() {
         if (t.t) SDL_DestroyTexture(t.t);
     for (auto& [k, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [k, p] : prepared_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+}
+
+SDL_Texture* SdlRenderer::prepared(const std::string& path, SDL_Texture* tex, const SDL_Rect& src, int w, int h,
+                                   const SDL_Color& mod) {
+    const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+    if (!software_ || (plain && src.w == w && src.h == h)) return nullptr;
+    const long pixels = static_cast<long>(w) * h;
+    if (pixels > kPreparedBudget / 4) return nullptr;
+    std::string key = path;
+    for (int v : {src.x, src.y, src.w, src.h, w, h, int(mod.r), int(mod.g), int(mod.b), int(mod.a)})
+        key += '\x1f' + std::to_string(v);
+    Prescaled& p = prepared_[key];
+    if (p.lastUse != frame_) ++p.frames;
+    p.lastUse = frame_;
+    if (p.texture) return p.texture;
+    // Draws that change from frame to frame (animated scales and fades, frame animations
+    // showing each picture for a frame or two) go directly and do not fill the cache.
+    if (p.frames < 3) return nullptr;
+    if (preparedPixels_ + pixels > kPreparedBudget) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // An unblended copy writes the modulated colour and alpha as they are.
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(tex, mod.a);
+    SDL_RenderCopy(renderer_, tex, &src, nullptr);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    p.texture = t;
+    p.pixels = pixels;
+    preparedPixels_ += pixels;
+    return t;
 }
 
 void SdlRenderer::updateMapping() {
@@ -45,6 +101,12 @@ SDL_Texture* SdlRenderer::texture(const std::string& path, int& w, int& h) {
     if (it == textures_.end()) {
         Tex t{nullptr, 0, 0};
         SDL_Surface* s = IMG_Load(path.c_str());
+        if (s && textureFormat_ && s->format->format != textureFormat_) {
+            if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, textureFormat_, 0)) {
+                SDL_FreeSurface(s);
+                s = c;
+            }
+        }
         if (!s) {
             ENGINE_LOG("Renderer: cannot load %s: %s", path.c_str(), IMG_GetError());
         } else {
@@ -177,7 +239,7 @@ void SdlRenderer::draw(const RenderQueue& queue) {
     // an edge that form an upright rectangle for one blit, reading the picture's orientation
     // from two corners only, which squashed and mirrored quarter-turned pictures and text.
     auto quad = [&](SDL_Texture* tex, int texW, int texH, const SDL_Vertex& bl, const SDL_Vertex& br,
-                    const SDL_Vertex& tr, const SDL_Vertex& tl) {
+                    const SDL_Vertex& tr, const SDL_Vertex& tl, const std::string* path) {
         const bool upright = bl.position.y == br.position.y && tl.position.y == tr.position.y &&
                              bl.position.x == tl.position.x && br.position.x == tr.position.x;
         // A see-through colour blends faster as triangles than as a filled rectangle.
@@ -216,10 +278,16 @@ void SdlRenderer::draw(const RenderQueue& queue) {
         const int sx1 = static_cast<int>(std::lround(std::max(left.x, right.x) * texW));
         const int sy0 = static_cast<int>(std::lround(std::min(top.y, bottom.y) * texH));
         const int sy1 = static_cast<int>(std::lround(std::max(top.y, bottom.y) * texH));
-        const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
         if (src.w <= 0 || src.h <= 0) return;
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_Color mod = c;
+        if (SDL_Texture* p = path ? prepared(*path, tex, src, dst.w, dst.h, c) : nullptr) {
+            tex = p;
+            src = SDL_Rect{0, 0, dst.w, dst.h};
+            mod = SDL_Color{255, 255, 255, 255};
+        }
+        SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(tex, mod.a);
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopy(renderer_, tex, &src, &dst);
         else
@@ -236,7 +304,7 @@ void SdlRenderer::draw(const RenderQueue& queue) {
             for (; i + 6 <= v.size(); i += 3) {
                 // A rectangle as (a, b, c), (a, c, d) may share vertices (filled as one rect).
                 if (same(v[i].position, v[i + 3].position) && same(v[i + 2].position, v[i + 4].position)) {
-                    quad(nullptr, 0, 0, v[i], v[i + 1], v[i + 2], v[i + 5]);
+                    quad(nullptr, 0, 0, v[i], v[i + 1], v[i + 2], v[i + 5], nullptr);
                     i += 3;
                 } else {
                     sequential(&v[i], 3);
@@ -256,7 +324,7 @@ void SdlRenderer::draw(const RenderQueue& queue) {
             if (c.flipY) std::swap(v0, v1);
             SDL_Vertex bl{toOutput(c.corners[0]), col, {u0, v1}}, br{toOutput(c.corners[1]), col, {u1, v1}},
                 tr{toOutput(c.corners[2]), col, {u1, v0}}, tl{toOutput(c.corners[3]), col, {u0, v0}};
-            quad(tex, w, h, bl, br, tr, tl);
+            quad(tex, w, h, bl, br, tr, tl, &c.image);
         } else {
             // Text: rasterised at output resolution, placed inside its box.
             const AffineTransform& t = c.transform;
@@ -272,7 +340,7 @@ void SdlRenderer::draw(const RenderQueue& queue) {
                  p3 = t.apply({x0, yTop});
             SDL_Vertex bl{toOutput(p0), col, {0, 1}}, br{toOutput(p1), col, {1, 1}}, tr{toOutput(p2), col, {1, 0}},
                 tl{toOutput(p3), col, {0, 0}};
-            quad(tt->texture, tt->w, tt->h, bl, br, tr, tl);
+            quad(tt->texture, tt->w, tt->h, bl, br, tr, tl, nullptr);
         }
     }
     flush(current);
@@ -282,6 +350,15 @@ void SdlRenderer::draw(const RenderQueue& queue) {
             if (frame_ - it->second.lastUse > 240) {
                 SDL_DestroyTexture(it->second.texture);
                 it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = prepared_.begin(); it != prepared_.end();) {
+            if (frame_ - it->second.lastUse > 240) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                preparedPixels_ -= it->second.pixels;
+                it = prepared_.erase(it);
             } else {
                 ++it;
             }

@@ -37,6 +37,11 @@ private:
         uint64_t lastUse = 0;
     };
     SDL_Texture* texture(const std::string& path, int& w, int& h);
+    // Software renderer only: part of a picture already scaled to w x h and tinted / faded by
+    // `mod`, made once the same draw has come on two frames (SDL's blits that scale or
+    // modulate are many times slower there than plain ones). nullptr: draw it directly.
+    SDL_Texture* prepared(const std::string& path, SDL_Texture* tex, const SDL_Rect& src, int w, int h,
+                          const SDL_Color& mod);
     SDL_Surface* renderTextSurface(const std::string& text, const std::string& font, float px, float wrapPx, int align);
     TextTexture* textTexture(const DrawCommand& cmd, float scale);
     void draw(const RenderQueue& queue);
@@ -50,6 +55,18 @@ private:
     struct Tex { SDL_Texture* t; int w, h; };
     std::unordered_map<std::string, Tex> textures_;
     std::unordered_map<std::string, TextTexture> texts_;
+    struct Prescaled {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUse = 0;
+        unsigned frames = 0;  // frames it was drawn on
+        long pixels = 0;
+    };
+    std::unordered_map<std::string, Prescaled> prepared_;
+    long preparedPixels_ = 0;
+    bool software_ = false;
+    // Software renderer: pictures are kept in the output's channel order (with alpha), so
+    // blits need no conversion. 0 elsewhere.
+    Uint32 textureFormat_ = 0;
     std::vector<SDL_Vertex> batch_;
     std::vector<int> indices_;
     float scale_ = 1.f, offX_ = 0.f, offY_ = 0.f, designH_ = 1136.f, designW_ = 640.f;
