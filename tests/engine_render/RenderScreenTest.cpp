@@ -277,3 +277,50 @@ TEST_F(RenderScreen, RepeatedFramesLookTheSame) {
             if (!near(img.at(x, y), later.at(x, y)[0], later.at(x, y)[1], later.at(x, y)[2], 2)) ++differing;
     EXPECT_EQ(differing, 0);
 }
+
+// Another output size: the design area is scaled to fit and centred, bars stay black.
+TEST(RenderOutput, SmallerWindowScalesAndLetterboxes) {
+    auto renderer = createOffscreenRenderer(320, 800);
+    Director* d = Director::getInstance();
+    d->setRenderBackend(renderer.get());
+    FileUtils::getInstance()->setResourceRoot(TESSRA_TEST_DATA);
+    RefPtr<Scene> scene = Scene::create();
+    d->runWithScene(scene.get());
+    scene->addChild(LayerColor::create(Color4B(kBg, kBg, kBg, 255)), -100);
+    RefPtr<Sprite> red = Sprite::create("render_red.png");
+    red->setPosition(Vec2(90, 1020));
+    scene->addChild(red.get());
+    RefPtr<Label> text = Label::createWithSystemFont("Scaled text", "DejaVu Sans", 40);
+    text->setPosition(Vec2(320, 568));
+    text->setTextColor(Color4B(0, 0, 0, 255));
+    scene->addChild(text.get());
+    HeadlessDriver driver;
+    driver.step();
+    const std::string path = std::string(TESSRA_BINARY_DIR) + "/engine_render_small.png";
+    ASSERT_TRUE(renderer->saveScreenshot(path));
+    const testpng::Image img = testpng::read(path);
+    ASSERT_TRUE(img.ok());
+    ASSERT_EQ(img.width, 320);
+    // Half scale: 640 x 1136 becomes 320 x 568, 116 pixels of bar above and below.
+    EXPECT_TRUE(near(img.at(160, 50), 0, 0, 0, 1));
+    EXPECT_TRUE(near(img.at(160, 750), 0, 0, 0, 1));
+    EXPECT_TRUE(near(img.at(160, 130), kBg, kBg, kBg, 2));
+    EXPECT_TRUE(near(img.at(45, 116 + (1136 - 1020) / 2), 230, 20, 20));
+    EXPECT_TRUE(near(img.at(45 + 22, 116 + (1136 - 1020) / 2 - 22), 230, 20, 20));
+    EXPECT_TRUE(near(img.at(45 + 28, 116 + (1136 - 1020) / 2), kBg, kBg, kBg, 2));
+    // The text is drawn at half size around the middle.
+    int ink = 0, minX = 320, maxX = 0;
+    for (int y = 380; y < 420; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (img.at(x, y)[0] < 120) {
+                ++ink;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+    EXPECT_GT(ink, 150);
+    EXPECT_NEAR((minX + maxX) / 2.0, 160, 6);
+    EXPECT_LT(maxX - minX, 160);
+    d->setRenderBackend(nullptr);
+    scene.reset();
+    Director::destroyInstance();
+}
