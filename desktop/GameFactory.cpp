@@ -1,8 +1,11 @@
 #include <cctype>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "AppDelegate.h"
 #include "DesktopApp.h"
@@ -14,6 +17,7 @@
 #include "EngineDemoScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -47,6 +51,16 @@ std::string configurationURL(const std::string& configUrl) {
     return fileURL(shipped);
 }
 
+// Headless frames run on a virtual clock far faster than real time; a download would land
+// at a frame that depends on the machine. So each headless frame first waits (in real
+// time, within the downloader's own time limits) until the splash's download is answered:
+// downloads take no virtual time and runs come out the same everywhere.
+void waitForDownloads() {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (SplashScene::downloadsInFlight() > 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // Shows the engine demo screen.
 class EngineDemoApp : public engine::Application {
 public:
@@ -74,6 +88,7 @@ public:
         SplashScene::setConfigurationURLSource([url = o.configUrl] { return configurationURL(url); });
     }
     ~DesktopGameApp() override {
+        if (engine::Director::exists()) engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
         SplashScene::setConfigurationURLSource({});
         host_.reset();
         engine::AudioEngine::destroyInstance();
@@ -83,6 +98,9 @@ public:
         if (!game_.applicationDidFinishLaunching()) return false;
         // --stage MODE:N goes straight to a board.
         const CommandLine& o = DesktopApp::options();
+        if (o.headless)
+            engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, INT_MIN, false,
+                                                                            [](float) { waitForDownloads(); });
         if (o.createStages) {
             // --create-stages MODE START COUNT: the generator writes the stage files.
             creation_ = std::make_unique<StageCreationRun>(o.createMode, o.createStart, o.createCount);

@@ -29,6 +29,8 @@ using nlohmann::json;
 
 namespace {
 
+std::atomic<int> g_inFlight{0};
+
 std::function<std::string()>& urlSource() {
     static std::function<std::string()> source;
     return source;
@@ -310,6 +312,8 @@ void SplashScene::setConfigurationURL(const std::string& url) {
 
 std::string SplashScene::getConfigurationURL() { return urlSource() ? urlSource()() : std::string(); }
 
+int SplashScene::downloadsInFlight() { return g_inFlight.load(); }
+
 std::string SplashScene::downloadTarget() { return FileUtils::getInstance()->getWritablePath() + Common::JsonFileName; }
 
 RefPtr<Scene> SplashScene::createScene() {
@@ -324,7 +328,8 @@ RefPtr<SplashScene> SplashScene::create() { return makeRef<SplashScene>(); }
 
 SplashScene::~SplashScene() {
     handle_.reset();
-    downloader_.reset();
+    downloader_.reset();  // aborts and joins: nothing is handed back after this
+    g_inFlight -= pending_->exchange(0);
 }
 
 bool SplashScene::init() {
@@ -349,8 +354,12 @@ bool SplashScene::init() {
     // Callbacks come back on the main thread at the start of a frame; none arrives after
     // the downloader (and with it this screen) is gone.
     Scheduler* scheduler = Director::getInstance()->getScheduler();
-    downloader_ = std::make_shared<Downloader>(
-        [scheduler](std::function<void()> fn) { scheduler->performFunctionInMainThread(std::move(fn)); });
+    downloader_ = std::make_shared<Downloader>([scheduler, pending = pending_](std::function<void()> fn) {
+        scheduler->performFunctionInMainThread(std::move(fn));
+        // Counted down once the answer is queued, so a waiter that sees 0 finds it there.
+        pending->fetch_sub(1);
+        g_inFlight.fetch_sub(1);
+    });
     downloadStart();
     return true;
 }
@@ -359,6 +368,8 @@ void SplashScene::downloadStart() {
     if (!downloader_) return;
     const std::string url = getConfigurationURL();
     const std::string target = downloadTarget();
+    pending_->fetch_add(1);
+    g_inFlight.fetch_add(1);
     downloader_->download(
         url, target, [this](const std::string& stored) { loadJson(stored); },
         [this, target](const std::string& message) {

@@ -6,6 +6,7 @@
 // read brings up the retry / cancel alert; the game has no built-in configuration.
 // The document is data only: its texts and URLs are stored and handed to the host as they
 // are, nothing in it is run.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,9 @@ public:
     static void setConfigurationURLSource(std::function<std::string()> source);
     static void setConfigurationURL(const std::string& url);
     static std::string getConfigurationURL();
+    // Downloads started by splash screens whose answer has not yet been handed to the
+    // main thread. A headless run waits for 0 so that downloads take no virtual time.
+    static int downloadsInFlight();
 
     // A new scene holding the splash layer alone.
     static engine::RefPtr<engine::Scene> createScene();
@@ -70,6 +74,8 @@ private:
     void showRetryAlert();
 
     std::shared_ptr<engine::Downloader> downloader_;
+    // This screen's share of downloadsInFlight(), also counted down by the worker.
+    std::shared_ptr<std::atomic<int>> pending_ = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<SplashScene*> handle_ = std::make_shared<SplashScene*>(this);
     bool leaving_ = false;
 };

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "../engine_io/LocalHttpServer.h"
 #include "AppDelegate.h"
 #include "Common.h"
 #include "GameManager.h"
@@ -125,6 +127,80 @@ TEST_F(TitleFlow, ConfiguredTextsReachTheNotifications) {
     EXPECT_EQ(HostBridge::toInt(notes[0].args[1]), static_cast<int>(doc["notifi_1_interval"].get<double>()));
     EXPECT_EQ(HostBridge::toString(notes[1].args[0]), doc["notifi_2_text_JA"].get<std::string>());
     EXPECT_EQ(HostBridge::toInt(notes[1].args[1]), static_cast<int>(doc["notifi_2_interval"].get<double>()));
+}
+
+// The real binary, headless: downloads take no virtual time there, so these runs come out
+// the same on any machine.
+class DesktopTitleFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("tessra_flow_desktop_title_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    int run(const std::string& options) {
+        const std::string cmd = std::string(TESSRA_BINARY_DIR) + "/tessra --headless --data-dir " + dir.string() +
+                                " --dump-scene " + (dir / "scene.json").string() + " " + options + " > " +
+                                (dir / "out.txt").string() + " 2>&1";
+        return std::system(cmd.c_str());
+    }
+    std::vector<nlohmann::json> hostLog() const {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(dir / "host.log");
+        std::string line;
+        while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+    std::vector<nlohmann::json> callsOf(const std::string& method) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& l : hostLog())
+            if (l["method"] == method) out.push_back(l);
+        return out;
+    }
+    std::string sceneText() const {
+        std::ifstream in(dir / "scene.json");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(DesktopTitleFlow, ShippedConfigurationLeadsToTheTitle) {
+    ASSERT_EQ(run("--seconds 4 --screenshot " + (dir / "title.png").string()), 0);
+    const auto screens = callsOf("sendScreenTracking");
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[0]["args"][0], "スプラッシュ画面");
+    EXPECT_EQ(screens[1]["args"][0], "タイトル画面");
+    const auto movie = callsOf("initAdmobMovie");
+    ASSERT_EQ(movie.size(), 1u);
+    EXPECT_EQ(movie[0]["args"][0], "demo-admob-rewarded-0000");
+    EXPECT_NE(sceneText().find("\"TitleStage\""), std::string::npos) << "the demo board is up after 3 s";
+    EXPECT_TRUE(std::filesystem::exists(dir / Common::JsonFileName)) << "the document is kept for later starts";
+    EXPECT_GT(std::filesystem::file_size(dir / "title.png"), 20000u);
+}
+
+TEST_F(DesktopTitleFlow, ConfigURLOverHttp) {
+    iotest::LocalHttpServer server;
+    std::ifstream in(std::string(TESSRA_RESOURCES) + "/game/" + Common::JsonFileName);
+    nlohmann::json doc = nlohmann::json::parse(in);
+    doc["AD_admob"]["admob_movie_ID"] = "served-over-http";
+    server.route("/tessra/config.json", {200, doc.dump(), "", true});
+    ASSERT_EQ(run("--seconds 1 --config-url " + server.url("/tessra/config.json")), 0);
+    const auto movie = callsOf("initAdmobMovie");
+    ASSERT_EQ(movie.size(), 1u);
+    EXPECT_EQ(movie[0]["args"][0], "served-over-http");
+    EXPECT_NE(sceneText().find("\"TitleScene\""), std::string::npos);
+}
+
+TEST_F(DesktopTitleFlow, WithoutAnyConfigurationCancelEndsTheProgram) {
+    const std::string url = "http://127.0.0.1:" + std::to_string(iotest::LocalHttpServer::closedPort()) + "/c.json";
+    // Cancel is the alert's second button; had the program gone on, the background at 5 s
+    // would send the play counts.
+    ASSERT_EQ(run("--seconds 10 --background-at 5 --config-url " + url + " --touch \"1:450,458\""), 0);
+    EXPECT_EQ(callsOf("showAlertView").size(), 1u);
+    EXPECT_TRUE(callsOf("sendEventTracking").empty());
+    EXPECT_EQ(callsOf("sendScreenTracking").size(), 1u);
+    EXPECT_EQ(sceneText().find("\"TitleScene\""), std::string::npos);
 }
 
 }  // namespace
