@@ -331,7 +331,8 @@ TEST_F(BoardViewTest, MalformedDataGivesAnEmptyBoard) {
     const std::vector<Case> cases = {
         {Enums::Easy, 3, "stage_1_3.tmx: more than five start panels; the board stays empty"},
         {Enums::Easy, 4, "stage_1_4.tmx: the map cannot be loaded; the board stays empty"},
-        {Enums::Easy, 74, "stage_1_74.plist: stage file not found; the board stays empty"},
+        // Every stage of a mode ships its file: a stage past the mode's last has none.
+        {Enums::Easy, 681, "stage_1_681.plist: stage file not found; the board stays empty"},
         {Enums::Easy, 75, "stage_1_75.plist: path cell (0, 0) is not a cell of baseStage_5_5.tmx"},
         {Enums::Easy, 76, "stage_1_76.plist: two colour groups start on the same cell"},
         {Enums::Easy, 77, "stage_1_77.plist: path cell (8, 8) is not a cell of baseStage_5_5.tmx"},

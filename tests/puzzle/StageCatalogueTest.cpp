@@ -315,9 +315,10 @@ TEST_F(StageCatalogueTest, MalformedStageFilesLeaveTheModelEmpty) {
     EXPECT_FALSE(model()->loadStagetData());
     EXPECT_TRUE(logHas("stage_1_91.plist: not a readable stage file"));
 
-    setStage(Enums::Easy, 92);
+    // Every stage of a mode ships its file: a stage past the mode's last has none.
+    setStage(Enums::Easy, 681);
     EXPECT_FALSE(model()->loadStagetData());
-    EXPECT_TRUE(logHas("stage_1_92.plist: stage file not found"));
+    EXPECT_TRUE(logHas("stage_1_681.plist: stage file not found"));
 }
 
 TEST_F(StageCatalogueTest, ColourDrawTakesEachColourOnce) {
