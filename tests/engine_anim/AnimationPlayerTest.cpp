@@ -13,6 +13,9 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/WindowBackend.h"
+#include "engine/scene/LayerColor.h"
+#include "engine_render/PngImage.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -344,6 +347,53 @@ TEST(AnimationPacks, ShippedPacksRegisterAndPlay) {
     }
     // Every picture the packs name was found.
     EXPECT_EQ(Log::captured().find("not found"), std::string::npos) << Log::captured();
+    scene.reset();
+    Director::destroyInstance();
+    AnimationPackManager::destroyInstance();
+    FileUtils::destroyInstance();
+}
+
+// The clear logo as the result screen plays it, drawn: mid-burst and when it has settled.
+TEST(AnimationPacks, ClearLogoDrawsAroundThePlayer) {
+    const std::string root = TESSRA_RESOURCES;
+    if (!std::filesystem::exists(root + "/animation/clear_anime.ssbp")) GTEST_SKIP() << "packs not generated";
+    auto renderer = createOffscreenRenderer(640, 1136);
+    Director::getInstance()->setRenderBackend(renderer.get());
+    FileUtils::getInstance()->setResourceRoot(root);
+    FileUtils::getInstance()->setSearchPaths({"animation", "result", "game"});
+    ASSERT_TRUE(AnimationPackManager::getInstance()->registerPack("clear_anime.ssbp"));
+    RefPtr<Scene> scene = Scene::create();
+    Director::getInstance()->runWithScene(scene.get());
+    scene->addChild(LayerColor::create(Color4B(40, 40, 40, 255)), -1);
+    RefPtr<AnimationPlayer> p = AnimationPlayer::create("clear_anime");
+    p->setPosition(Vec2(320, 538));
+    scene->addChild(p.get());
+    ASSERT_TRUE(p->play("popup_anime/anime_1"));
+    HeadlessDriver driver;
+    auto shoot = [&](const char* name) {
+        const std::string path = std::string(TESSRA_BINARY_DIR) + "/" + name;
+        EXPECT_TRUE(renderer->saveScreenshot(path));
+        return testpng::read(path);
+    };
+    driver.advance(0.5);
+    const testpng::Image mid = shoot("clear_logo_mid.png");
+    driver.advance(2.0);
+    EXPECT_FALSE(p->isPlaying());
+    const testpng::Image end = shoot("clear_logo_end.png");
+    ASSERT_TRUE(mid.ok() && end.ok());
+    // Lit pixels near the player at the end, nothing far off in the corners.
+    auto lit = [](const testpng::Image& img, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (img.at(x, y)[0] + img.at(x, y)[1] + img.at(x, y)[2] > 3 * 40 + 60) ++n;
+        return n;
+    };
+    EXPECT_GT(lit(end, 220, 1136 - 538 - 40, 420, 1136 - 538 + 40), 2000);
+    EXPECT_EQ(lit(end, 0, 0, 80, 80), 0);
+    EXPECT_GT(lit(mid, 0, 0, 640, 1136), 2000);
+    Director::getInstance()->setRenderBackend(nullptr);
+    p.reset();
     scene.reset();
     Director::destroyInstance();
     AnimationPackManager::destroyInstance();
