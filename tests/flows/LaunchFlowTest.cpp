@@ -62,7 +62,8 @@ TEST_F(LaunchFlow, SplashThenBackgroundWritesPlayCountsAndNotifications) {
 
     std::ifstream in(dump);
     const nlohmann::json scene = nlohmann::json::parse(in);
-    EXPECT_TRUE(hasChildOfClass(scene, "SplashScene")) << scene.dump(1);
+    // The splash answered its configuration and handed over to the title.
+    EXPECT_TRUE(hasChildOfClass(scene, "TitleScene")) << scene.dump(1);
 
     const auto log = hostLog(dir);
     ASSERT_FALSE(log.empty());
