@@ -119,7 +119,9 @@ protected:
         add(draw.get());
 
         driver.step();
-        path = std::string(TESSRA_BINARY_DIR) + "/engine_render_screen.png";
+        // One file per test: ctest runs the cases side by side.
+        path = std::string(TESSRA_BINARY_DIR) + "/engine_render_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
         ASSERT_TRUE(renderer->saveScreenshot(path));
         img = testpng::read(path);
         ASSERT_TRUE(img.ok());
@@ -267,7 +269,7 @@ TEST_F(RenderScreen, ThickSegmentsDotsAndPolygons) {
 // copies); they must look the same as the first frame.
 TEST_F(RenderScreen, RepeatedFramesLookTheSame) {
     driver.advance(0.1);
-    const std::string again = std::string(TESSRA_BINARY_DIR) + "/engine_render_screen_again.png";
+    const std::string again = path + ".again.png";
     ASSERT_TRUE(renderer->saveScreenshot(again));
     const testpng::Image later = testpng::read(again);
     ASSERT_TRUE(later.ok());
