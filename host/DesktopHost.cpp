@@ -167,7 +167,8 @@ HostValue DesktopHost::handle(const HostCatalog::Entry& entry, const HostArgs& a
         const std::string label = std::string(admob ? "AdMob " : "ADG ") + (game ? "game" : "result") +
                                   " rectangle" + (admob ? " " + admobRectangleID_ : std::string());
         if (flag(args, 0))
-            showBox(node, label, 130.f, 600.f, 500.f, admob ? 30 : 140, admob ? 140 : 80, admob ? 90 : 160,
+            // A 300 x 250 unit between the clear logo and the buttons.
+            showBox(node, label, 300.f, 576.f, 480.f, admob ? 30 : 140, admob ? 140 : 80, admob ? 90 : 160,
                     kRectangleZ);
         else
             hideBox(node);
