@@ -4,6 +4,8 @@
 // host, and helpers that write progress and find the screens' nodes.
 #include <gtest/gtest.h>
 
+#include "support/GameTestEnvironment.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -38,22 +40,9 @@ inline Enums::DifficultyMode mode(int m) { return static_cast<Enums::DifficultyM
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tessra-menus-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        engine::UserDefault::setDirectory(dir);
-        engine::FileUtils* fu = engine::FileUtils::getInstance();
-        fu->setResourceRoot(TESSRA_RESOURCES);
-        fu->setSearchPaths(AppDelegate::searchPaths());
-        fu->setWritablePath(dir + "/writable");
-        fu->purgeCachedEntries();
-        engine::Director::getInstance();
-        Common::WinSize = engine::Size(640, 1136);
-        engine::Log::clearCaptured();
-        engine::MessageBox::clearHistory();
+        dir = testsupport::GameTestEnvironment::setUp("menus");
+        ASSERT_FALSE(dir.empty());
         host = std::make_unique<TestHost>();
-        engine::AudioEngine::useNullBackend();
-        SoundManager::getInstance()->fileReset();
         GameManager* gm = GameManager::getInstance();
         gm->isReleaseCheck = true;
         gm->isShowReview = false;
@@ -68,12 +57,7 @@ protected:
 
     void TearDown() override {
         host.reset();
-        engine::Director::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->purgeCachedEntries();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        testsupport::GameTestEnvironment::tearDown(dir);
     }
 
     static UDManager* store() { return UDManager::shareUDManager(); }
@@ -123,19 +107,7 @@ protected:
 
     size_t sceneCount() const { return engine::Director::getInstance()->getSceneCount(); }
 
-    // Renders the running screen (and the overlay) to screenshots/<file> in the build tree.
-    void shoot(const std::string& file) {
-        auto renderer = engine::createOffscreenRenderer(640, 1136);
-        ASSERT_TRUE(renderer);
-        engine::RenderQueue queue;
-        engine::Director::getInstance()->buildRenderQueue(queue);
-        renderer->render(queue);
-        const std::string dirName = std::string(TESSRA_BINARY_DIR) + "/screenshots";
-        std::filesystem::create_directories(dirName);
-        const std::string path = dirName + "/" + file;
-        ASSERT_TRUE(renderer->saveScreenshot(path));
-        EXPECT_GT(std::filesystem::file_size(path), 10000u);
-    }
+    static void shoot(const std::string& file) { testsupport::GameTestEnvironment::shoot(file); }
 
     std::string dir;
     std::unique_ptr<TestHost> host;

@@ -6,6 +6,8 @@
 // the frames run on the virtual clock).
 #include <gtest/gtest.h>
 
+#include "support/GameTestEnvironment.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -62,22 +64,9 @@ inline json shippedDocument() {
 class TitleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tessra-title-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        engine::UserDefault::setDirectory(dir);
-        engine::FileUtils* fu = engine::FileUtils::getInstance();
-        fu->setResourceRoot(TESSRA_RESOURCES);
-        fu->setSearchPaths(AppDelegate::searchPaths());
-        fu->setWritablePath(dir + "/writable");
-        fu->purgeCachedEntries();
-        engine::Director::getInstance();
-        Common::WinSize = engine::Size(640, 1136);
-        engine::Log::clearCaptured();
-        engine::MessageBox::clearHistory();
-        engine::AudioEngine::useNullBackend();
+        dir = testsupport::GameTestEnvironment::setUp("title");
+        ASSERT_FALSE(dir.empty());
         host = std::make_unique<TestHost>();
-        SoundManager::getInstance()->fileReset();
         SplashScene::setConfigurationURLSource({});
         TitleScene::titleVisitCount = 0;
         NativeCodeLauncher::getInstance()->admobMovieReady = false;
@@ -102,12 +91,7 @@ protected:
     void TearDown() override {
         SplashScene::setConfigurationURLSource({});
         host.reset();
-        engine::Director::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->purgeCachedEntries();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        testsupport::GameTestEnvironment::tearDown(dir);
     }
 
     // Writes a document into the test folder and points the splash at its file URL.

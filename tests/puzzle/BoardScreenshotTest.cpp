@@ -2,6 +2,8 @@
 // (screenshots/), for looking at: bands must join the cells of each path.
 #include <gtest/gtest.h>
 
+#include "support/GameTestEnvironment.h"
+
 #include <filesystem>
 
 #include "Block.h"
@@ -50,16 +52,7 @@ protected:
         for (Enums::ColorType c : model()->colorOrder)
             EXPECT_EQ(stage->getLineLayer(c)->getChildrenCount(), model()->getPath(c).size() - 1);
 
-        auto renderer = engine::createOffscreenRenderer(640, 1136);
-        ASSERT_TRUE(renderer);
-        engine::RenderQueue queue;
-        engine::Director::getInstance()->buildRenderQueue(queue);
-        renderer->render(queue);
-        const std::string dirName = std::string(TESSRA_BINARY_DIR) + "/screenshots";
-        std::filesystem::create_directories(dirName);
-        const std::string path = dirName + "/" + file;
-        ASSERT_TRUE(renderer->saveScreenshot(path));
-        EXPECT_GT(std::filesystem::file_size(path), 10000u);
+        testsupport::GameTestEnvironment::shoot(file);
     }
 };
 

@@ -5,6 +5,8 @@
 // helpers that open a game screen, find nodes, tap them and take screenshots.
 #include <gtest/gtest.h>
 
+#include "support/GameTestEnvironment.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -43,22 +45,9 @@ using engine::Vec2;
 class ResultTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tessra-result-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        engine::UserDefault::setDirectory(dir);
-        engine::FileUtils* fu = engine::FileUtils::getInstance();
-        fu->setResourceRoot(TESSRA_RESOURCES);
-        fu->setSearchPaths(AppDelegate::searchPaths());
-        fu->setWritablePath(dir + "/writable");
-        fu->purgeCachedEntries();
-        engine::Director::getInstance();
-        Common::WinSize = engine::Size(640, 1136);
-        engine::Log::clearCaptured();
-        engine::MessageBox::clearHistory();
+        dir = testsupport::GameTestEnvironment::setUp("result");
+        ASSERT_FALSE(dir.empty());
         host = std::make_unique<TestHost>();
-        engine::AudioEngine::useNullBackend();
-        SoundManager::getInstance()->fileReset();
         for (const std::string& pack : AppDelegate::animationPacks())
             engine::AnimationPackManager::getInstance()->registerPack(pack);
         StageManager* sm = StageManager::getInstance();
@@ -78,13 +67,8 @@ protected:
 
     void TearDown() override {
         host.reset();
-        engine::Director::destroyInstance();
+        testsupport::GameTestEnvironment::tearDown(dir);
         engine::AnimationPackManager::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->purgeCachedEntries();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     static UDManager* store() { return UDManager::shareUDManager(); }
@@ -158,19 +142,7 @@ protected:
     }
     static std::string musicPlaying() { return engine::AudioEngine::getInstance()->getNullBackend()->currentMusic(); }
 
-    // Renders the running screen (and the overlay) to screenshots/<file> in the build tree.
-    void shoot(const std::string& file) {
-        auto renderer = engine::createOffscreenRenderer(640, 1136);
-        ASSERT_TRUE(renderer);
-        engine::RenderQueue queue;
-        engine::Director::getInstance()->buildRenderQueue(queue);
-        renderer->render(queue);
-        const std::string dirName = std::string(TESSRA_BINARY_DIR) + "/screenshots";
-        std::filesystem::create_directories(dirName);
-        const std::string path = dirName + "/" + file;
-        ASSERT_TRUE(renderer->saveScreenshot(path));
-        EXPECT_GT(std::filesystem::file_size(path), 10000u);
-    }
+    static void shoot(const std::string& file) { testsupport::GameTestEnvironment::shoot(file); }
 
     std::string dir;
     std::unique_ptr<TestHost> host;
