@@ -40,6 +40,8 @@ constexpr float kCreationShapeRetryDelay = 0.1f;
 constexpr float kCreationRetryDelay = 0.3f;
 constexpr const char* kCreationStepKey = "createStep";
 constexpr const char* kCreationRetryKey = "createRetry";
+constexpr const char* kCreationSetUpKey = "createSetUp";
+constexpr const char* kCreationStartKey = "createStart";
 
 StageManager* model() { return StageManager::getInstance(); }
 
@@ -302,15 +304,22 @@ void Stage::abandonBoard(const std::string& fileName, const std::string& problem
 
 void Stage::startStageCreation() {
     spaceCount = GameManager::getInstance()->useSpaceCount;
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(kCreationSetUpDelay), engine::CallFunc::create([this] { setUpStageCreation(); }),
-        engine::DelayTime::create(kCreationSteppingDelay), engine::CallFunc::create([this] {
-            if (creationOver_) return;  // the shape test failed; the retry is on its way
-            if (GameManager::getInstance()->useColorCount == 1)
-                setNextOneColorPanel();
-            else
-                setNextMultiColorPanel();
-        })));
+    // Timers rather than actions: a timer set from a timer starts counting the next frame,
+    // so each wait is measured from the call that set it.
+    scheduleOnce(
+        [this](float) {
+            setUpStageCreation();
+            scheduleOnce(
+                [this](float) {
+                    if (creationOver_) return;  // the shape test failed; the retry is on its way
+                    if (GameManager::getInstance()->useColorCount == 1)
+                        setNextOneColorPanel();
+                    else
+                        setNextMultiColorPanel();
+                },
+                kCreationSteppingDelay, kCreationStartKey);
+        },
+        kCreationSetUpDelay, kCreationSetUpKey);
 }
 
 void Stage::setUpStageCreation() {

@@ -1,0 +1,218 @@
+// The generator's greedy step: fewest open neighbours first, ties away from the planned
+// end (whole-number distance, then left, right, up, down), the planned end and its entry
+// kept free until two cells are left, stored evaluates rather than live ones.
+#include <optional>
+
+#include "GeneratorTestSupport.h"
+#include "engine/event/EventDispatcher.h"
+
+using namespace gentest;
+
+namespace {
+
+struct StepCase {
+    const char* name;
+    std::vector<std::string> board;
+    Vec2 entry = Common::initiaclizeVec;  // lastPanelEntry
+    Vec2 last = Common::initiaclizeVec;   // lastPanel
+    std::optional<Vec2> chosen;           // none: the step fails
+    bool logsDeadEnd = false;             // "これ以上配置してもクリアは不可"
+};
+
+class StepRuleTest : public GeneratorTest {};
+
+TEST_F(StepRuleTest, TakesTheCellTheRuleNames) {
+    const std::vector<StepCase> cases = {
+        {"fewest open neighbours first",
+         {"#####",
+          "##3##",
+          "#2H1#",
+          "##2##",
+          "....."},
+         {0, 4}, {0, 4}, pt(3, 2)},
+        {"a tie goes to the cell farther from the entry",
+         {"#####",
+          "##2##",
+          "#2H2#",
+          "##2##",
+          "....."},
+         {0, 2}, {0, 4}, pt(3, 2)},
+        {"distance is truncated: 2.0 and 2.83 tie, and up comes before down",
+         {"..2..",
+          "##H##",
+          "##2##",
+          "#####",
+          "....."},
+         {0, 0}, {4, 4}, pt(2, 0)},
+        {"left comes first on a real tie",
+         {"#####",
+          "#1H1#",
+          "#####",
+          ".....",
+          "....."},
+         {2, 4}, {1, 4}, pt(1, 1)},
+        {"the entry is kept free while more than two cells are empty, even if the alternative is worse",
+         {"##1##",
+          "##H##",
+          "##3##",
+          "#...#",
+          "....."},
+         {2, 0}, {4, 4}, std::nullopt, true},
+        {"the planned last panel likewise",
+         {"#####",
+          "#1H3#",
+          "#####",
+          ".....",
+          "....."},
+         {4, 4}, {1, 1}, std::nullopt, true},
+        {"with three empty cells the entry is still kept free",
+         {"#####",
+          "#1H2#",
+          "#####",
+          "#####",
+          "####."},
+         {1, 1}, {4, 4}, std::nullopt, true},
+        {"with two empty cells the entry may be taken",
+         {"#####",
+          "#1H##",
+          "#####",
+          "#####",
+          "####."},
+         {1, 1}, {4, 4}, pt(1, 1)},
+        {"a head with no empty neighbour fails without a word",
+         {"#####",
+          "##H##",
+          "#####",
+          ".....",
+          "....."},
+         {0, 4}, {1, 4}, std::nullopt, false},
+        {"no planned end (two or three colours): ties run to the right",
+         {"#####",
+          "#2H2#",
+          "#####",
+          ".....",
+          "....."},
+         Common::initiaclizeVec, Common::initiaclizeVec, pt(3, 1)},
+        {"no planned end: down beats up",
+         {"##2##",
+          "##H##",
+          "##2##",
+          ".....",
+          "....."},
+         Common::initiaclizeVec, Common::initiaclizeVec, pt(2, 2)},
+        {"no planned end: right and down tie on the truncated distance, right comes first",
+         {".....",
+          "#####",
+          "##H2#",
+          "##2##",
+          "....."},
+         Common::initiaclizeVec, Common::initiaclizeVec, pt(3, 2)},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawBoard(c.board);
+        StageManager* m = model();
+        m->lastPanelEntry = c.entry;
+        m->lastPanel = c.last;
+        const Vec2 head = m->getPath(Enums::Aqua).back().point;
+        int posted = 0;
+        engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+            Common::noti_changeTileColorKey, [&posted](engine::EventCustom*) { ++posted; });
+        engine::Log::clearCaptured();
+
+        const bool ok = m->setNewNextPanel();
+
+        EXPECT_EQ(ok, c.chosen.has_value());
+        EXPECT_EQ(logHas("これ以上配置してもクリアは不可"), c.logsDeadEnd) << engine::Log::captured();
+        const auto& path = m->getPath(Enums::Aqua);
+        if (c.chosen) {
+            ASSERT_EQ(path.size(), 2u);
+            EXPECT_EQ(path.back().point, *c.chosen) << path.back().point.x << "," << path.back().point.y;
+            EXPECT_EQ(m->getColorTile(*c.chosen), Enums::Aqua);
+            EXPECT_EQ(posted, 1);
+        } else {
+            ASSERT_EQ(path.size(), 1u);
+            EXPECT_EQ(path.back().point, head);
+            EXPECT_EQ(posted, 0);
+        }
+        engine::Director::getInstance()->getEventDispatcher()->removeCustomEventListeners(Common::noti_changeTileColorKey);
+    }
+}
+
+TEST_F(StepRuleTest, ReadsTheStoredEvaluatesNotTheBoardAsItIsNow) {
+    // Live counts would make (3, 1) the dead end to take; the stored ones say left.
+    drawBoard({"#####",
+               "#1H3#",
+               "#.###",
+               "#####"});
+    model()->calculatePanelEvaluate();
+    EXPECT_EQ(model()->getPanelEvaluate(pt(1, 1)), 1);  // (1, 2) below it
+    EXPECT_EQ(model()->getPanelEvaluate(pt(3, 1)), 0);
+    drawBoard({"#####",
+               "#1H3#",
+               "#.###",
+               "#####"});
+    EXPECT_TRUE(model()->setNewNextPanel());
+    EXPECT_EQ(model()->getPath(Enums::Aqua).back().point, pt(1, 1));
+}
+
+TEST_F(StepRuleTest, EvaluateCountsEmptyBoardNeighbours) {
+    drawBoard({"..#.",
+               ".x..",
+               "H..."});
+    StageManager* m = model();
+    m->calculatePanelEvaluate();
+    const struct {
+        Vec2 p;
+        int e;
+    } expected[] = {{pt(0, 0), 2}, {pt(1, 0), 1}, {pt(3, 0), 1}, {pt(0, 1), 1}, {pt(2, 1), 2}, {pt(3, 1), 3},
+                    {pt(1, 2), 1}, {pt(3, 2), 2},
+                    // painted cells are counted too
+                    {pt(0, 2), 2}, {pt(2, 0), 3}};
+    for (const auto& x : expected) EXPECT_EQ(m->getPanelEvaluate(x.p), x.e) << x.p.x << "," << x.p.y;
+    EXPECT_EQ(m->getPanelEvaluate(pt(1, 1)), 0) << "a hole has none";
+    EXPECT_EQ(m->getPanelEvaluate(pt(9, 9)), 0) << "nor has a point off the board";
+}
+
+TEST_F(StepRuleTest, EachColourStepsItsOwnPath) {
+    drawBoard({"H....",
+               ".....",
+               "....."});
+    StageManager* m = model();
+    const Structs::BlockStructure pink = m->createBlockStructure(pt(4, 2), Enums::Pink);
+    m->allTiles[static_cast<size_t>(m->findTile(pt(4, 2)))].color = Enums::Pink;
+    m->addColorTile(pink);
+    m->colorOrder.push_back(Enums::Pink);
+    m->calculatePanelEvaluate();
+
+    EXPECT_TRUE(m->setNewNextMultiPanel(Enums::Pink));
+    EXPECT_EQ(m->getPath(Enums::Pink).size(), 2u);
+    EXPECT_EQ(m->getPath(Enums::Aqua).size(), 1u);
+    EXPECT_TRUE(m->setNewNextPanel()) << "the first colour of colorOrder";
+    EXPECT_EQ(m->getPath(Enums::Aqua).size(), 2u);
+    EXPECT_FALSE(m->setNewNextMultiPanel(Enums::Green)) << "a colour without a path";
+}
+
+TEST_F(StepRuleTest, FullBoardAndPathLengths) {
+    drawBoard({"H....",
+               "....."});
+    StageManager* m = model();
+    EXPECT_FALSE(m->isTestCleaarCheck());
+    layPath(Enums::Yellow, {pt(0, 1), pt(1, 1), pt(2, 1), pt(3, 1), pt(4, 1)});
+    layPath(Enums::Aqua, {pt(1, 0), pt(2, 0), pt(3, 0), pt(4, 0)});  // after the start panel: 5 cells
+    EXPECT_TRUE(m->isTestCleaarCheck());
+    EXPECT_TRUE(m->isClearPanelCount());
+
+    drawBoard({"H...",
+               "....",
+               "...."});
+    layPath(Enums::Aqua, {pt(1, 0), pt(2, 0), pt(3, 0)});  // 4 cells
+    layPath(Enums::Yellow, {pt(0, 1), pt(1, 1), pt(2, 1), pt(3, 1), pt(3, 2), pt(2, 2), pt(1, 2), pt(0, 2)});
+    EXPECT_TRUE(m->isTestCleaarCheck());
+    engine::Log::clearCaptured();
+    EXPECT_FALSE(m->isClearPanelCount());
+    EXPECT_TRUE(logHas("checkt :  color:2 size:4"));
+    EXPECT_FALSE(logHas("checkt :  color:3 ")) << "it stops at the first short path";
+}
+
+}  // namespace
