@@ -1,8 +1,8 @@
-# One run of the game's stage-creation (cmake -P): COUNT stage files of MODE from stage
-# START, made in WORK, then moved into OUT; STAMP is written when all of them are there.
-#   TESSRA  the game binary    SEED  its random seed
+# The game's stage-creation for COUNT stage files of MODE from stage START (cmake -P):
+# tessra runs for RUN stages at a time, each seeded from SEED, in WORK; then the files
+# move into OUT, and STAMP is written when all of them are there.
 
-foreach(var TESSRA MODE START COUNT SEED WORK OUT STAMP)
+foreach(var TESSRA MODE START COUNT SEED RUN WORK OUT STAMP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "RunStageCreation: ${var} is not set")
   endif()
@@ -10,23 +10,32 @@ endforeach()
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(
-  COMMAND ${TESSRA} --headless --create-stages ${MODE} ${START} ${COUNT} --seed ${SEED} --data-dir ${WORK}
-  OUTPUT_FILE ${WORK}.log
-  ERROR_FILE ${WORK}.log
-  RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  file(STRINGS ${WORK}.log tail)
-  list(LENGTH tail n)
-  if(n GREATER 30)
-    math(EXPR from "${n} - 30")
-    list(SUBLIST tail ${from} 30 tail)
-  endif()
-  string(REPLACE ";" "\n" tail "${tail}")
-  message(FATAL_ERROR "Stage creation of mode ${MODE} from stage ${START} failed (${rc}); see ${WORK}.log:\n${tail}")
-endif()
-
 math(EXPR end "${START} + ${COUNT} - 1")
+set(from ${START})
+while(from LESS_EQUAL end)
+  math(EXPR n "${end} - ${from} + 1")
+  if(n GREATER RUN)
+    set(n ${RUN})
+  endif()
+  math(EXPR seed "${SEED} + ${from} - ${START}")
+  execute_process(
+    COMMAND ${TESSRA} --headless --create-stages ${MODE} ${from} ${n} --seed ${seed} --data-dir ${WORK}
+    OUTPUT_FILE ${WORK}.log
+    ERROR_FILE ${WORK}.log
+    RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    file(STRINGS ${WORK}.log tail)
+    list(LENGTH tail lines)
+    if(lines GREATER 30)
+      math(EXPR first "${lines} - 30")
+      list(SUBLIST tail ${first} 30 tail)
+    endif()
+    string(REPLACE ";" "\n" tail "${tail}")
+    message(FATAL_ERROR "Stage creation of mode ${MODE} from stage ${from} failed (${rc}); see ${WORK}.log:\n${tail}")
+  endif()
+  math(EXPR from "${from} + ${n}")
+endwhile()
+
 file(MAKE_DIRECTORY ${OUT})
 foreach(n RANGE ${START} ${end})
   set(file ${WORK}/stage_${MODE}_${n}.plist)
