@@ -517,8 +517,7 @@ void Stage::setNewOneColorPanel(float /*dt*/) {
         m->calculatePanelEvaluate();
         showPanelEvaluate();
     } else {
-        stopCreationStepping();
-        retryCreation(kCreationRetryDelay);
+        failedCreateStage();
     }
 }
 
