@@ -61,6 +61,7 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
+    pausedTargets_.erase(target);
     for (auto& t : timers_)
         if (t.target == target) t.removed = true;
     for (auto& u : updates_)
@@ -69,13 +70,14 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
 }
 
 void Scheduler::unscheduleAll() {
+    pausedTargets_.clear();
     for (auto& t : timers_) t.removed = true;
     for (auto& u : updates_) u.removed = true;
     if (!updating_) purge();
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    if (!isTargetPaused(target)) pausedTargets_.push_back(target);
+    pausedTargets_.insert(target);
     for (auto& t : timers_)
         if (t.target == target) t.paused = true;
     for (auto& u : updates_)
@@ -83,7 +85,7 @@ void Scheduler::pauseTarget(const void* target) {
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target), pausedTargets_.end());
+    pausedTargets_.erase(target);
     for (auto& t : timers_)
         if (t.target == target) t.paused = false;
     for (auto& u : updates_)
@@ -91,7 +93,7 @@ void Scheduler::resumeTarget(const void* target) {
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
-    return std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
+    return pausedTargets_.count(target) != 0;
 }
 
 void Scheduler::purge() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -24,11 +25,13 @@ public:
                   float delay, bool paused, const std::string& key);
     void unschedule(const std::string& key, const void* target);
     bool isScheduled(const std::string& key, const void* target) const;
+    // Also forgets the target's paused state (its address may be reused).
     void unscheduleAllForTarget(const void* target);
     void unscheduleAll();
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
+    size_t getPausedTargetCount() const { return pausedTargets_.size(); }
 
     // Any thread: fn runs on the main thread at the start of the next update.
     void performFunctionInMainThread(std::function<void()> fn);
@@ -68,7 +71,7 @@ private:
     uint64_t nextOrder_ = 0;
     bool updating_ = false;
     float timeScale_ = 1.f;
-    std::vector<const void*> pausedTargets_;
+    std::unordered_set<const void*> pausedTargets_;
     std::mutex queueMutex_;
     std::vector<std::function<void()>> mainQueue_;
 };

@@ -80,3 +80,23 @@ TEST_F(SchedulerTest, MainThreadQueueRunsOnTheNextFrame) {
     driver.step();
     EXPECT_EQ(ran.load(), 100);
 }
+
+TEST_F(SchedulerTest, DestroyedNodesLeaveNoPausedStateBehind) {
+    auto* sched = Director::getInstance()->getScheduler();
+    const size_t before = sched->getPausedTargetCount();
+    for (int i = 0; i < 500; ++i) {
+        auto n = Node::create();
+        scene->addChild(n.get());
+        n->scheduleUpdate();
+        n->removeFromParent();
+    }
+    driver.step();
+    EXPECT_EQ(sched->getPausedTargetCount(), before);
+    // A fresh node that runs gets its schedules running, whatever address it lands on.
+    auto fresh = Node::create();
+    scene->addChild(fresh.get());
+    int calls = 0;
+    fresh->schedule([&](float) { ++calls; }, "k");
+    driver.step();
+    EXPECT_EQ(calls, 1);
+}
