@@ -142,7 +142,8 @@ void PanelArt::generate(art::OutputSet& out) {
     {
         Painter p(140, 140);
         p.roundedRect(3, 2, 134, 136, 26);
-        p.fill(Color::rgb(70, 64, 60, 0.38));
+        // Nearly opaque, so a locked stage's number does not show through the padlock.
+        p.fill(Color::rgb(186, 180, 174, 0.94));
         out.save(p, "stage_select", "stageCoverImage_square.png");
     }
     {
