@@ -9,10 +9,13 @@
 
 #include "AppDelegate.h"
 #include "DesktopApp.h"
+#include "GameManager.h"
 #include "Common.h"
 #include "MainGameScene.h"
 #include "SplashScene.h"
 #include "StageCreationRun.h"
+#include "TitleScene.h"
+#include "TrialScene.h"
 #include "DesktopHost.h"
 #include "EngineDemoScene.h"
 #include "engine/audio/AudioEngine.h"
@@ -21,6 +24,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -88,7 +92,10 @@ public:
         SplashScene::setConfigurationURLSource([url = o.configUrl] { return configurationURL(url); });
     }
     ~DesktopGameApp() override {
-        if (engine::Director::exists()) engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+        if (engine::Director::exists()) {
+            engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+            engine::Director::getInstance()->getScheduler()->unscheduleUpdate(&trialType_);
+        }
         SplashScene::setConfigurationURLSource({});
         host_.reset();
         engine::AudioEngine::destroyInstance();
@@ -110,12 +117,35 @@ public:
             return creation_->start();
         }
         if (o.stageMode) return MainGameScene::runStageDirectly(o.stageMode, o.stageNumber);
+        if (o.trialType) openTrialOverTitle(o.trialType);
         return true;
     }
     void applicationDidEnterBackground() override { game_.applicationDidEnterBackground(); }
     void applicationWillEnterForeground() override { game_.applicationWillEnterForeground(); }
 
 private:
+    // --trial TYPE: once the splash has configured the game and the title runs, the hub
+    // for TYPE goes on top of it, so its back button returns to the title.
+    void openTrialOverTitle(int type) {
+        trialType_ = type;
+        engine::Director::getInstance()->getScheduler()->scheduleUpdate(&trialType_, 0, false, [this](float) {
+            engine::Director* director = engine::Director::getInstance();
+            engine::Scene* running = director->getRunningScene();
+            if (!running || !holdsTitle(running)) return;
+            director->getScheduler()->unscheduleUpdate(&trialType_);
+            // The configuration chose its own type; the command line wins.
+            GameManager::getInstance()->gameData.trialGameType = trialType_;
+            if (auto hub = TrialScene::createScene()) director->pushScene(hub.get());
+        });
+    }
+
+    static bool holdsTitle(const engine::Scene* scene) {
+        for (const auto& child : scene->getChildren())
+            if (dynamic_cast<const TitleScene*>(child.get())) return true;
+        return false;
+    }
+
+    int trialType_ = 0;
     std::unique_ptr<DesktopHost> host_;
     AppDelegate game_;
     std::unique_ptr<StageCreationRun> creation_;
