@@ -20,7 +20,10 @@
 #include "putinblock/PutInBlockStageTile.h"
 #include "putinblock/PutInBlockTouchPanel.h"
 #include "support/GameTestEnvironment.h"
+#include "GameManager.h"
 #include "TrialGameLayers.h"
+#include "TrialManager.h"
+#include "TrialScene.h"
 
 using engine::Vec2;
 
@@ -83,6 +86,25 @@ protected:
         ASSERT_EQ(model()->stageNumber, n);
     }
 
+    // The game on stage n inside the trial hub, pushed over a plain screen.
+    TrialScene* startInHub(int n) {
+        model()->stageNumber = n == 1 ? 10 : n - 1;
+        GameManager::getInstance()->gameData.trialGameType = 2;
+        TrialManager::getInstance()->nextStageCount = 0;
+        base_ = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(base_.get());
+        auto hub = TrialScene::createScene();
+        if (!hub) return nullptr;
+        engine::Director::getInstance()->pushScene(hub.get());
+        drv_.step();
+        TrialScene* trial = nullptr;
+        for (const auto& child : engine::Director::getInstance()->getRunningScene()->getChildren())
+            if (auto* t = dynamic_cast<TrialScene*>(child.get())) trial = t;
+        if (!trial) return nullptr;
+        layer_ = dynamic_cast<PutInBlocLayer*>(trial->gameLayer);
+        return layer_ ? trial : nullptr;
+    }
+
     // A point on the piece that no piece before it in child order covers (the touch
     // picks the first piece hit); fails the test when the tray hides the piece.
     Vec2 grabPoint(PutInBlockBlock* piece) {
@@ -130,6 +152,7 @@ protected:
 
     std::string dir_;
     engine::HeadlessDriver drv_;
+    engine::RefPtr<engine::Scene> base_;
     engine::RefPtr<PutInBlocLayer> layer_;
     int finished_ = 0;
 };
@@ -329,6 +352,28 @@ TEST_P(PutInBlockStagePlayTest, EveryPieceDraggedToItsAnchorClearsTheStageOnce) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, PutInBlockStagePlayTest, ::testing::Range(1, 11));
+
+TEST_F(PutInBlockPlayTest, PlayedInTheHubTheClearBringsTheResultOffer) {
+    TrialScene* hub = startInHub(5);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->getChildByTag(100002), layer_.get());
+    EXPECT_EQ(layer_->getPosition(), Vec2(0, 0));
+    const auto patterns = model()->blockPatterns;
+    const auto pieces = playerPieces(layer_->getBlockLayer());
+    ASSERT_EQ(pieces.size(), patterns.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        dropOnAnchor(pieces[i], patterns[i].point);
+        ASSERT_TRUE(pieces[i]->isSetStage) << i;
+        if (i == 2) {
+            drv_.advance(0.5);
+            testsupport::GameTestEnvironment::shoot("putinblock_hub_midplay.png");
+        }
+    }
+    EXPECT_EQ(hub->nextButton, nullptr);
+    drv_.advance(2.6);
+    EXPECT_NE(hub->nextButton, nullptr);
+    EXPECT_NE(hub->storeButton, nullptr);
+}
 
 TEST(PutInBlockHostingTest, HubFactoryMakesTheLayerWithItsFinishedCallback) {
     const std::string dir = testsupport::GameTestEnvironment::setUp("putinblock-host");
