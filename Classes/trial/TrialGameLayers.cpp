@@ -5,6 +5,7 @@
 #include "glimconnect/GlimConnectLayer.h"
 #include "onestroke/OneStrokeLayer.h"
 #include "putinblock/PutInBlocLayer.h"
+#include "tibbo/TrialTibboLayer.h"
 
 engine::Node* TrialGameLayers::create(int type, std::function<void()> finished)
 {
@@ -25,6 +26,12 @@ engine::Node* TrialGameLayers::create(int type, std::function<void()> finished)
     }
     case 3: {
         auto layer = GlimConnectLayer::create();
+        if (!layer) return nullptr;
+        layer->finishedCallback = std::move(finished);
+        return std::move(layer);
+    }
+    case 4: {
+        auto layer = TrialTibboLayer::create();
         if (!layer) return nullptr;
         layer->finishedCallback = std::move(finished);
         return std::move(layer);
