@@ -55,4 +55,5 @@ public:
 
 private:
     bool clearing_ = false;
+    engine::RefPtr<engine::Node> removedHintLayer_;
 };
