@@ -17,6 +17,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "TrialGameLayers.h"
 #include "glimconnect/GlimConnectBlock.h"
 #include "glimconnect/GlimConnectLayer.h"
 #include "glimconnect/GlimConnectManager.h"
@@ -206,6 +207,20 @@ TEST_F(GlimConnectScreenTest, EveryStagePlaysToTheClearAndFinishesOnce) {
         drv.advance(2.0);
         EXPECT_EQ(finished, 1);
     }
+}
+
+TEST_F(GlimConnectScreenTest, HubFactoryMakesTheLayerForTypeThreeWithItsCallback) {
+    GlimConnectManager::getInstance()->stageNumber = 1;
+    auto scene = engine::Scene::create();
+    engine::Node* node = TrialGameLayers::create(3, [this] { ++finished; });
+    auto* layer = dynamic_cast<GlimConnectLayer*>(node);
+    ASSERT_NE(layer, nullptr);
+    scene->addChild(layer, 1);
+    engine::Director::getInstance()->runWithScene(scene.get());
+    drv.step();
+    for (const Path& p : storedAnswer(2)) drag(p);
+    drv.advance(1.6);
+    EXPECT_EQ(finished, 1);
 }
 
 TEST_F(GlimConnectScreenTest, BadStageFileGivesAnEmptyBoardThatNeverClears) {
