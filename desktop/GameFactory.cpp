@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "AppDelegate.h"
 #include "DesktopApp.h"
 #include "GameManager.h"
@@ -23,6 +25,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Director.h"
+#include "engine/io/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 
@@ -133,10 +136,24 @@ private:
             engine::Scene* running = director->getRunningScene();
             if (!running || !holdsTitle(running)) return;
             director->getScheduler()->unscheduleUpdate(&trialType_);
-            // The configuration chose its own type; the command line wins.
+            // The configuration chose its own type; the command line wins, and the store
+            // page is that type's one from the same document.
             GameManager::getInstance()->gameData.trialGameType = trialType_;
+            useTrialAppURLOf(trialType_);
             if (auto hub = TrialScene::createScene()) director->pushScene(hub.get());
         });
+    }
+
+    static void useTrialAppURLOf(int type) {
+        const std::string text = engine::UserDefault::getInstance()->getStringForKey(SplashScene::initJsonKey);
+        const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+        const std::string key = "trial_app_" + std::to_string(type) + "_url";
+        std::string& url = GameManager::getInstance()->gameData.trialAppURL;
+        if (doc.is_object() && doc.contains(key) && doc[key].is_string())
+            url = doc[key].get<std::string>();
+        else
+            ENGINE_LOG("tessra: the configuration has no %s; the trial keeps its store page", key.c_str());
+        ENGINE_LOG("tessra: trial hub for type %d, store page %s", type, url.c_str());
     }
 
     static bool holdsTitle(const engine::Scene* scene) {

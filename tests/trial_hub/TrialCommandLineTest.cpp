@@ -60,6 +60,16 @@ TEST_F(TrialCommandLine, OpensTheHubOfTheTypeOverTheTitle) {
     EXPECT_FALSE(findClass(scene, "TitleScene"));
 }
 
+TEST_F(TrialCommandLine, StorePageIsThatOfTheChosenType) {
+    // The shipped configuration selects type 1; the command line asks for 3.
+    run("--seconds 2 --trial 3");
+    std::ifstream out(dir / "out.txt");
+    std::string line, all;
+    while (std::getline(out, line)) all += line + "\n";
+    EXPECT_NE(all.find("trial hub for type 3, store page https://example.com/tessra/trial/3"), std::string::npos)
+        << all;
+}
+
 TEST_F(TrialCommandLine, BackReturnsToTheTitle) {
     // The back button sits at (60, H - 65).
     const nlohmann::json scene = run("--seconds 4 --trial 3 --touch \"3:60,1071\"");
