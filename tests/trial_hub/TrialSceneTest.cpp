@@ -60,15 +60,11 @@ TEST_P(TrialHeader, ShowsTheTypesIconTitleAndInstruction) {
         EXPECT_EQ(hub->getChildByTag(100001), hub->gameLayer);
         EXPECT_EQ(hub->gameLayer->getLocalZOrder(), 1);
     }
-    // The ball games run in a screen with a gravity-free physics world.
+    EXPECT_EQ(hub->titleLabel->getFontSize(), 28.f);
+    EXPECT_EQ(hub->explanationLabel->getTextColor().r, 0);
+    // The ball games run in a screen with a physics world.
     engine::PhysicsWorld* world = engine::Director::getInstance()->getRunningScene()->getPhysicsWorld();
-    if (TrialScene::usesPhysics(type)) {
-        ASSERT_NE(world, nullptr);
-        EXPECT_EQ(world->getGravity().x, 0.f);
-        EXPECT_EQ(world->getGravity().y, 0.f);
-    } else {
-        EXPECT_EQ(world, nullptr);
-    }
+    EXPECT_EQ(world != nullptr, TrialScene::usesPhysics(type));
     if (type == 5) {
         EXPECT_TRUE(engine::AnimationPackManager::getInstance()->isRegistered("effect_anime"));
     }
@@ -79,6 +75,19 @@ TEST_P(TrialHeader, ShowsTheTypesIconTitleAndInstruction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, TrialHeader, ::testing::Values(0, 1, 2, 3, 4, 5, 6, -3));
+
+TEST_F(TrialHubTest, EnteringABallGameTakesGravityAway) {
+    for (int type : {4, 5}) {
+        GameManager::getInstance()->gameData.trialGameType = type;
+        auto scene = TrialScene::createScene();
+        ASSERT_TRUE(scene && scene->getPhysicsWorld());
+        scene->getPhysicsWorld()->setGravity(Vec2(0, -980));
+        engine::Director::getInstance()->runWithScene(scene.get());
+        drv.step();
+        EXPECT_EQ(scene->getPhysicsWorld()->getGravity().y, 0.f) << type;
+        engine::Director::destroyInstance();
+    }
+}
 
 TEST_F(TrialHubTest, OfferIsMadeOnceAndOpensTheStorePage) {
     openHub(1);
