@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "glimconnect/GlimConnectLayer.h"
+#include "kurvo/TrialKurvoLayer.h"
 #include "onestroke/OneStrokeLayer.h"
 #include "putinblock/PutInBlocLayer.h"
 #include "tibbo/TrialTibboLayer.h"
@@ -32,6 +33,12 @@ engine::Node* TrialGameLayers::create(int type, std::function<void()> finished)
     }
     case 4: {
         auto layer = TrialTibboLayer::create();
+        if (!layer) return nullptr;
+        layer->finishedCallback = std::move(finished);
+        return std::move(layer);
+    }
+    case 5: {
+        auto layer = TrialKurvoLayer::create();
         if (!layer) return nullptr;
         layer->finishedCallback = std::move(finished);
         return std::move(layer);
