@@ -314,14 +314,17 @@ TEST_F(TibboLayer, HostedByTheHubMidPlayScreenshot) {
     drv.step();
     drv.step();
     TrialTibboLayer* layer = nullptr;
+    TrialScene* trial = nullptr;
     std::function<void(engine::Node*)> find = [&](engine::Node* n) {
         for (const auto& c : n->getChildren()) {
             if (auto* l = dynamic_cast<TrialTibboLayer*>(c.get())) layer = l;
+            if (auto* t = dynamic_cast<TrialScene*>(c.get())) trial = t;
             find(c.get());
         }
     };
     find(hub.get());
     ASSERT_TRUE(layer);
+    ASSERT_TRUE(trial);
     drag(drv, {320, 700}, {250, 600});
     for (int i = 0; i < 600 && !layer->isAimEnable; ++i) drv.step();
     ASSERT_TRUE(layer->isAimEnable);
@@ -342,6 +345,22 @@ TEST_F(TibboLayer, HostedByTheHubMidPlayScreenshot) {
     drv.touchEnded({380, 600});
     drv.step();
     EXPECT_FALSE(layer->isAimEnable);
+
+    // Played on to its end, the hub offers the next stage.
+    TrialTibboManager* m = TrialTibboManager::getInstance();
+    int turns = 0;
+    for (int guard = 0; guard < 60 * 600 && !m->isFinished; ++guard) {
+        if (layer->isAimEnable && !m->isGameOver) {
+            drag(drv, {320, 700}, {320 + static_cast<float>((turns * 73) % 300 - 150), 560});
+            ++turns;
+        } else {
+            drv.step();
+        }
+    }
+    ASSERT_TRUE(m->isFinished);
+    EXPECT_EQ(trial->nextButton, nullptr);
+    drv.advance(1.6);
+    EXPECT_NE(trial->nextButton, nullptr);
 }
 
 TEST_F(TibboLayer, HubFactoryMakesTheGameForTypeFour) {
