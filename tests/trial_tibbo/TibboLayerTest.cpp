@@ -12,6 +12,7 @@
 #include "tibbo/TrialTibboBall.h"
 #include "tibbo/TrialTibboBallLayer.h"
 #include "tibbo/TrialTibboItem.h"
+#include "tibbo/TrialTibboItemBall.h"
 #include "tibbo/TrialTibboTileBlock.h"
 #include "tibbo/TrialTibboTileLayer.h"
 #include "tibbo/TrialTibboTouchPanel.h"
@@ -177,6 +178,36 @@ TEST_F(TibboLayer, ContactRuleBouncesByTheSideHitWhicheverBodyComesFirst) {
     }
     EXPECT_EQ(tile->numberLabel->getString(), std::to_string(expected));
     EXPECT_FALSE(m->isFinished);
+}
+
+TEST_F(TibboLayer, RingContactGivesOneBallOnceAndAnExtraBallThatFalls) {
+    TrialTibboLayer* layer = hostGame();
+    ASSERT_TRUE(layer);
+    TrialTibboManager* m = TrialTibboManager::getInstance();
+    auto ring = TrialTibboItem::create({2, 3});
+    layer->tileLayer->addChild(ring.get());
+    auto ball = TrialTibboBall::create(kPi / 2);
+    ball->setPosition(100, 400);
+    layer->ballLayer->addChild(ball.get());
+    drv.step();
+    const engine::Vec2 before = ball->velocity;
+    for (int i = 0; i < 2; ++i) {
+        engine::PhysicsContact contact(ring->getPhysicsBody()->getFirstShape(), ball->getPhysicsBody()->getFirstShape(),
+                                       {0, -1}, {});
+        layer->onContactBegin(contact);
+    }
+    EXPECT_EQ(m->ballCount, 2);
+    EXPECT_EQ(m->itemBallCount, 1);
+    EXPECT_EQ(ball->velocity, before);  // rings do not deflect
+    engine::Node* extra = layer->ballLayer->getChildByName(m->itemBallName);
+    ASSERT_TRUE(extra);
+    EXPECT_EQ(countOf<TrialTibboItemBall>(layer->ballLayer), 1);
+    drv.advance(0.2);
+    EXPECT_NEAR(extra->getPositionY(), m->getTilePoint({2, 3}).y + 50, 2);
+    drv.advance(1.0);
+    EXPECT_FLOAT_EQ(extra->getPositionY(), m->floorPointY);
+    EXPECT_EQ(m->landedItemBallCount, 1);
+    EXPECT_FALSE(ring->getParent());  // shrunk and gone
 }
 
 TEST_F(TibboLayer, RealFlightHitsATileFromBelowAndComesBack) {
