@@ -25,15 +25,20 @@ bool TMXTiledMap::init(const std::string& file) {
         auto layer = TMXLayer::create(info_, i);
         if (!layer) return false;
         addChild(layer.get(), static_cast<int>(i), info->getLayers()[i].name);
-        layers_.push_back(layer.get());
     }
     return true;
 }
 
+std::vector<TMXLayer*> TMXTiledMap::getLayers() const {
+    std::vector<TMXLayer*> out;
+    for (const auto& child : getChildren())
+        if (auto* layer = dynamic_cast<TMXLayer*>(child.get())) out.push_back(layer);
+    return out;
+}
+
 TMXLayer* TMXTiledMap::getLayer(const std::string& name) const {
-    for (TMXLayer* layer : layers_) {
+    for (TMXLayer* layer : getLayers())
         if (layer->getLayerName() == name) return layer;
-    }
     return nullptr;
 }
 

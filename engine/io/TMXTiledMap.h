@@ -25,7 +25,8 @@ public:
     Size getMapSize() const { return info_->getMapSize(); }    // in tiles
     Size getTileSize() const { return info_->getTileSize(); }  // in pixels
     TMXLayer* getLayer(const std::string& name) const;
-    const std::vector<TMXLayer*>& getLayers() const { return layers_; }
+    // The layers still on the map (a layer removed from it is no longer listed).
+    std::vector<TMXLayer*> getLayers() const;
     // Tile properties of a GID (flip bits ignored); empty when the tile has none.
     ValueMap getPropertiesForGID(uint32_t gid) const { return info_->getPropertiesForGID(gid); }
     const ValueMap& getProperties() const { return info_->getProperties(); }
@@ -36,7 +37,6 @@ public:
 
 private:
     std::shared_ptr<const TMXMapInfo> info_ = std::make_shared<TMXMapInfo>();
-    std::vector<TMXLayer*> layers_;  // owned as children
 };
 
 }  // namespace engine

@@ -50,6 +50,13 @@ TEST_F(TMXTiledMapTest, BuildsLayersWithSizesAndProperties) {
     EXPECT_EQ(layer->getLayerSize(), Size(4, 3));
     EXPECT_EQ(map->getLayer("Hint1")->getProperty("purpose").asString(), "hints");
     EXPECT_FALSE(map->getLayer("Hint1")->isVisible());
+    {
+        // A layer taken off the map is no longer listed (and never dangles).
+        auto other = TMXTiledMap::create("map_csv.tmx");
+        other->removeChild(other->getLayer("Hint1"));
+        EXPECT_EQ(other->getLayer("Hint1"), nullptr);
+        EXPECT_EQ(other->getLayers().size(), 1u);
+    }
     EXPECT_EQ(map->getLayer("nope"), nullptr);
 
     EXPECT_EQ(map->getPropertiesForGID(1).at("colorType").asInt(), 2);

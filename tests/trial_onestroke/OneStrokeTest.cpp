@@ -184,8 +184,7 @@ TEST_F(OneStrokeTest, BoardGeometryAndCells) {
     EXPECT_FLOAT_EQ(m->getPanelPoint(Vec2(1, 0)).y, 568.f + 92 + 7.2f);
     EXPECT_EQ(stage->getAllBlocks().size(), 8u);
     EXPECT_EQ(stage->getAllBlocks().front()->getName(), "OneStrokeBlockName");
-    ASSERT_NE(stage->tiledMap->getLayer("Hint1"), nullptr);
-    EXPECT_EQ(stage->tiledMap->getLayer("Hint1")->getParent(), nullptr);
+    EXPECT_EQ(stage->tiledMap->getLayer("Hint1"), nullptr);  // the hint layer is taken off the map
     EXPECT_EQ(m->getColorTile(Vec2(2, 2)), OneStrokeEmpty);
     EXPECT_EQ(m->getColorTile(Vec2(0, 0)), OneStrokeAqua);
     // A touch between two cells hits neither.

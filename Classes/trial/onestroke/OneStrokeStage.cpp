@@ -104,11 +104,7 @@ void OneStrokeStage::loadStage(int stageNumber) {
 
     if (m->strokePath.size() != 1)
         ENGINE_LOG("%s: %zu start cells where one is expected", name.c_str(), m->strokePath.size());
-    if (engine::TMXLayer* hints = tiledMap->getLayer("Hint1")) {
-        // The map still lists its layers after one leaves: keep it alive while the map is.
-        removedHintLayer_ = hints;
-        hints->removeFromParent();
-    }
+    if (engine::TMXLayer* hints = tiledMap->getLayer("Hint1")) hints->removeFromParent();
 }
 
 void OneStrokeStage::createBlock(engine::TMXLayer* layer, const Vec2& point) {

@@ -55,5 +55,4 @@ public:
 
 private:
     bool clearing_ = false;
-    engine::RefPtr<engine::Node> removedHintLayer_;
 };
