@@ -312,7 +312,6 @@ TEST_F(TibboLayer, FullGameByDragsEndsAndCallsFinishedOnce) {
     // Sweep the aim across the field, turn by turn.
     const float offsets[] = {-60, 80, -140, 30, 160, -20, 110, -90, 50, -170, 0, 130};
     int turns = 0;
-    bool shot = false;
     for (int guard = 0; guard < 60 * 600 && finishedCalls == 0; ++guard) {
         if (layer->isAimEnable && !m->isFinished && !m->isGameOver) {
             const float dx = offsets[turns % 12];
@@ -320,10 +319,6 @@ TEST_F(TibboLayer, FullGameByDragsEndsAndCallsFinishedOnce) {
             ++turns;
         } else {
             drv.step();
-        }
-        if (!shot && turns == 3 && countOf<TrialTibboBall>(layer->ballLayer) >= 2) {
-            testsupport::GameTestEnvironment::shoot("trial_tibbo_fullgame.png");
-            shot = true;
         }
     }
     EXPECT_EQ(finishedCalls, 1);
