@@ -5,26 +5,22 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
-#include "engine/scene/Layer.h"
+#include "engine/scene/TouchLayer.h"
 
-namespace engine {
-class EventListenerTouchOneByOne;
-}
-
-class TouchPanel : public engine::Layer {
+class TouchPanel : public engine::TouchLayer {
 public:
     static engine::RefPtr<TouchPanel> create();
-    bool init() override;
     const char* getDescription() const override { return "TouchPanel"; }
 
     // (Re)creates and registers the touch listener.
-    void resetTouchEvenet();
+    void resetTouchEvenet() { startListening(); }
     // Removes the listener; afterwards every touch is ignored.
-    void denayTouch();
-    bool isTouchListening() const { return touchListener != nullptr; }
+    void denayTouch() { stopListening(); }
+    bool isTouchListening() const { return isListening(); }
 
     std::function<void(const engine::Vec2&)> touchCallback;
 
-private:
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
+protected:
+    void touchBegan(engine::Touch* t) override;
+    void touchMoved(engine::Touch* t) override;
 };

@@ -5,30 +5,27 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
-#include "engine/scene/Layer.h"
+#include "engine/scene/TouchLayer.h"
 
-namespace engine {
-class EventListenerTouchOneByOne;
-}
-
-class GlimConnectTouchPanel : public engine::Layer {
+class GlimConnectTouchPanel : public engine::TouchLayer {
 public:
     using TouchCallback = std::function<void(const engine::Vec2&)>;
 
     static engine::RefPtr<GlimConnectTouchPanel> create();
-    bool init() override;
     const char* getDescription() const override { return "GlimConnectTouchPanel"; }
 
     // Replaces the listener with a fresh one.
-    void resetTouchEvenet();
+    void resetTouchEvenet() { startListening(); }
     // Removes the listener; later touches are ignored.
-    void denayTouch();
-    bool isTouchListening() const { return touchListener != nullptr; }
+    void denayTouch() { stopListening(); }
+    bool isTouchListening() const { return isListening(); }
 
     TouchCallback touchBeganCallback;
     TouchCallback touchMovedCallback;
     TouchCallback touchEndedCallback;
 
-private:
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
+protected:
+    void touchBegan(engine::Touch* t) override;
+    void touchMoved(engine::Touch* t) override;
+    void touchEnded(engine::Touch* t) override;
 };

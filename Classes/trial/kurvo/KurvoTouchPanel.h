@@ -4,24 +4,24 @@
 #include <functional>
 
 #include "engine/base/Ref.h"
-#include "engine/scene/Layer.h"
+#include "engine/scene/TouchLayer.h"
 
 namespace engine {
-class EventListenerTouchOneByOne;
 class Touch;
 }  // namespace engine
 
-class KurvoTouchPanel : public engine::Layer {
+class KurvoTouchPanel : public engine::TouchLayer {
 public:
     static engine::RefPtr<KurvoTouchPanel> create();
-    bool init() override;
     const char* getDescription() const override { return "KurvoTouchPanel"; }
 
     // Replaces the listener with a fresh one.
-    void resetTouchEvenet();
+    void resetTouchEvenet() { startListening(); }
     // Stops listening.
-    void denayTouch();
+    void denayTouch() { stopListening(); }
 
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     std::function<void(engine::Touch*)> touchCallback;
+
+protected:
+    void touchBegan(engine::Touch* t) override;
 };

@@ -4,21 +4,21 @@
 #include <functional>
 
 #include "engine/base/Ref.h"
-#include "engine/event/EventListenerTouchOneByOne.h"
-#include "engine/scene/Layer.h"
+#include "engine/scene/TouchLayer.h"
 
-class OneStrokeTouchPanel : public engine::Layer {
+class OneStrokeTouchPanel : public engine::TouchLayer {
 public:
     static engine::RefPtr<OneStrokeTouchPanel> create();
-    bool init() override;
     const char* getDescription() const override { return "OneStrokeTouchPanel"; }
 
     // Drops any earlier listener and installs a fresh one.
-    void resetTouchEvenet();
+    void resetTouchEvenet() { startListening(); }
     // No more touches.
-    void denayTouch();
-    bool isListening() const { return touchListener != nullptr; }
+    void denayTouch() { stopListening(); }
 
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     std::function<void(const engine::Vec2&)> touchCallback;
+
+protected:
+    void touchBegan(engine::Touch* t) override;
+    void touchMoved(engine::Touch* t) override;
 };

@@ -1,41 +1,19 @@
 #include "putinblock/PutInBlockTouchPanel.h"
 
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouchOneByOne.h"
-#include "engine/platform/Director.h"
+#include "engine/event/Touch.h"
 
 engine::RefPtr<PutInBlockTouchPanel> PutInBlockTouchPanel::create() {
     return engine::makeRef<PutInBlockTouchPanel>();
 }
 
-bool PutInBlockTouchPanel::init() {
-    if (!engine::Layer::init()) return false;
-    resetTouchEvenet();
-    return true;
+void PutInBlockTouchPanel::touchBegan(engine::Touch* t) {
+    if (moveCallback) moveCallback(t->getLocation());
 }
 
-void PutInBlockTouchPanel::resetTouchEvenet() {
-    denayTouch();
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        if (moveCallback) moveCallback(touch->getLocation());
-        return true;
-    };
-    touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) {
-        if (moveCallback) moveCallback(touch->getLocation());
-    };
-    touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        const bool moved = !(touch->getStartLocation() == touch->getLocation());
-        if (endCallback) endCallback(moved);
-    };
-    touchListener->onTouchCancelled = [](engine::Touch*, engine::Event*) {};
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        touchListener.get(), this);
+void PutInBlockTouchPanel::touchMoved(engine::Touch* t) {
+    if (moveCallback) moveCallback(t->getLocation());
 }
 
-void PutInBlockTouchPanel::denayTouch() {
-    if (!touchListener) return;
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-    touchListener.reset();
+void PutInBlockTouchPanel::touchEnded(engine::Touch* t) {
+    if (endCallback) endCallback(!(t->getStartLocation() == t->getLocation()));
 }

@@ -6,27 +6,24 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
-#include "engine/scene/Layer.h"
+#include "engine/scene/TouchLayer.h"
 
-namespace engine {
-class EventListenerTouchOneByOne;
-}
-
-class PutInBlockTouchPanel : public engine::Layer {
+class PutInBlockTouchPanel : public engine::TouchLayer {
 public:
     static engine::RefPtr<PutInBlockTouchPanel> create();
-    bool init() override;
     const char* getDescription() const override { return "PutInBlockTouchPanel"; }
 
     // Replaces any earlier listener with a fresh one.
-    void resetTouchEvenet();
+    void resetTouchEvenet() { startListening(); }
     // Removes the listener: no further input.
-    void denayTouch();
-    bool isTouchListening() const { return touchListener != nullptr; }
+    void denayTouch() { stopListening(); }
+    bool isTouchListening() const { return isListening(); }
 
     std::function<void(const engine::Vec2&)> moveCallback;
     std::function<void(bool moved)> endCallback;
 
-private:
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
+protected:
+    void touchBegan(engine::Touch* t) override;
+    void touchMoved(engine::Touch* t) override;
+    void touchEnded(engine::Touch* t) override;
 };

@@ -5,27 +5,24 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
-#include "engine/scene/Layer.h"
+#include "engine/scene/TouchLayer.h"
 
-namespace engine {
-class EventListenerTouchOneByOne;
-}
-
-class TrialTibboTouchPanel : public engine::Layer {
+class TrialTibboTouchPanel : public engine::TouchLayer {
 public:
     static engine::RefPtr<TrialTibboTouchPanel> create();
-    bool init() override;
     const char* getDescription() const override { return "TrialTibboTouchPanel"; }
 
     // (Re)creates and registers the touch listener.
-    void resetTouchEvenet();
+    void resetTouchEvenet() { startListening(); }
     // Removes the listener; afterwards every touch is ignored.
-    void denayTouch();
-    bool isTouchListening() const { return touchListener != nullptr; }
+    void denayTouch() { stopListening(); }
+    bool isTouchListening() const { return isListening(); }
 
     std::function<void(const engine::Vec2&)> aimCallback;
     std::function<void(const engine::Vec2&)> fireCallback;
 
-private:
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
+protected:
+    void touchBegan(engine::Touch* t) override;
+    void touchMoved(engine::Touch* t) override;
+    void touchEnded(engine::Touch* t) override;
 };
