@@ -377,7 +377,8 @@ TEST_F(KurvoPlay, ClearingTheLastTileEndsTheGameOneSecondLater) {
     writeStage(2, {{3, 2, 1, 0}});
     TrialKurvoLayer* layer = startGame(2);
     layer->touchBegan(nullptr);
-    KurvoBall* ball = addBall(layer, kMiddle - engine::Vec2(0, 100), {0, 10});
+    // Held: the ball may fly off and leave the screen before the end.
+    engine::RefPtr<KurvoBall> ball(addBall(layer, kMiddle - engine::Vec2(0, 100), {0, 10}));
     frameUntil(driver, [] { return TrialKurvoManager::getInstance()->isFinished; }, 20);
     EXPECT_TRUE(TrialKurvoManager::getInstance()->isFinished);
     const float y = layer->tileLayer->getPositionY();
