@@ -83,6 +83,8 @@ public class JniHostTest {
             case "strings": strings(); break;
             case "wrong_signature": wrongSignature(); break;
             case "title_buttons": titleButtons(); break;
+            case "clear_admob": clear(true); break;
+            case "clear_adg": clear(false); break;
             case "all_reached": allReached(); break;
             default:
                 System.err.println("unknown case " + args[0]);
@@ -224,6 +226,43 @@ public class JniHostTest {
             expect(indexOf(all, m, null) >= 0, m + " reached");
         expect(indexOf(all, "initADGBanner", null) < 0, "no ADG banner set up");
     }
+
+    /**
+     * Easy stage 1 played from the title to its clear with the rectangles, the
+     * interstitial and the share of one network; the share text keeps a 4-byte character.
+     */
+    static void clear(boolean admob) throws IOException {
+        String shareWord = "𩸽を釣った気分！全部のマスを埋めた🎯";
+        String doc = read(Paths.get(shippedConfig));
+        String weights = admob ? "{ \"admob\": 2147483647, \"adgeneration\": 0 }" : "{ \"admob\": 0, \"adgeneration\": 0 }";
+        for (String placement : new String[] {"game_rectangle", "result_rectangle"})
+            doc = doc.replaceAll("\"" + placement + "\"\\s*:\\s*\\{[^}]*\\}", "\"" + placement + "\": " + Matcher.quoteReplacement(weights));
+        doc = doc.replaceAll("\"show_interstitial_count\"\\s*:\\s*\\d+", "\"show_interstitial_count\": 1");
+        doc = doc.replaceAll("\"show_gameRectangle_count\"\\s*:\\s*\\d+", "\"show_gameRectangle_count\": 1");
+        doc = setField(doc, "share_Word_JA", shareWord);
+        Path config = work.resolve("config.json");
+        Files.write(config, doc.getBytes(StandardCharsets.UTF_8));
+        expect(run("--seconds", "18", "--config-url", fileUrl(config.toString()), "--touch", CLEAR_TOUCHES) == 0,
+                "exit code 0");
+        List<Call> all = HostCallLog.calls();
+        String net = admob ? "Admob" : "ADG";
+        int result = indexOf(all, "sendScreenTracking", List.of("結果画面"));
+        int clearLayer = indexOf(all, "sendScreenTracking", List.of("クリア画面"));
+        expect(result >= 0 && clearLayer > result, "the star result, then the clear layer");
+        int shown = indexOf(all, "show" + net + "GameRectangle", List.of(true));
+        int closed = indexOf(all, "show" + net + "GameRectangle", List.of(false));
+        expect(shown > result && closed > shown && clearLayer > closed, "the game rectangle shown and closed on the result");
+        expect(indexOf(all, "show" + net + "ResultRectangle", List.of(true)) > clearLayer, "the result rectangle on the clear layer");
+        expect(indexOf(all, "showAdmobInterstitial", List.of()) > clearLayer, "the interstitial after the clear");
+        String shareUrl = field(doc, "share_URL");
+        expect(indexOf(all, "shareTwitter", List.of("ステージ1" + shareWord, shareUrl, "SNSImage.png")) > clearLayer,
+                "the share text arrives intact");
+    }
+
+    // Title start, Easy, stage 1; the stage's one path from its start panel; close the
+    // result's rectangle, tap the result away, share on the clear layer.
+    static final String CLEAR_TOUCHES = "3:320,306;3.5:320,971;4:88,990;5:320,488;5.2:419,488;5.4:518,488;5.6:518,588;"
+            + "5.8:419,588;6:320,588;6.2:221,588;6.4:122,588;6.6:122,488;6.8:221,488;13.5:320,250;14.5:320,600;16.5:160,200";
 
     // Info button, the reward button, the reward layer's video button, again the reward
     // button and its reward-view video button.
