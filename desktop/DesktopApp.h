@@ -24,6 +24,10 @@ public:
     // The process exit code the run ends with, when the frame loop itself ended well
     // (a stage-creation run that could not write its files sets 1).
     static void setExitCode(int code);
+    // The host that answers the game's calls, alive as long as the game. Chosen when
+    // linking: tessra takes the desktop host (DesktopHostChoice.cpp), libtessra.so
+    // defines its own and takes the JNI host.
+    static std::shared_ptr<void> createHost(const CommandLine& options);
 
 private:
     static int runHeadless(const CommandLine& o, engine::Application& app);

@@ -18,7 +18,6 @@
 #include "StageCreationRun.h"
 #include "TitleScene.h"
 #include "TrialScene.h"
-#include "DesktopHost.h"
 #include "EngineDemoScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -89,9 +88,7 @@ public:
             engine::AudioEngine::useNullBackend();
         else
             engine::AudioEngine::useSdlBackend();
-        DesktopHost::Options hostOptions;
-        hostOptions.noVideo = o.noVideo;
-        host_ = std::make_unique<DesktopHost>(hostOptions);
+        host_ = DesktopApp::createHost(o);
         SplashScene::setConfigurationURLSource([url = o.configUrl] { return configurationURL(url); });
     }
     ~DesktopGameApp() override {
@@ -163,7 +160,7 @@ private:
     }
 
     int trialType_ = 0;
-    std::unique_ptr<DesktopHost> host_;
+    std::shared_ptr<void> host_;
     AppDelegate game_;
     std::unique_ptr<StageCreationRun> creation_;
 };

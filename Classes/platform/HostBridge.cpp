@@ -11,6 +11,7 @@ using Key = std::tuple<std::string, std::string, std::string>;
 struct Table {
     std::mutex mutex;
     std::map<Key, HostBridge::Method> methods;
+    HostBridge::Resolver resolver;
 };
 
 Table& table() {
@@ -20,11 +21,17 @@ Table& table() {
 
 // Copies the method out so it runs without the lock: a host method may call back into
 // the game, and the game may call the host again.
-HostBridge::Method find(const std::string& classPath, const std::string& name, const std::string& signature) {
+HostBridge::Method find(const std::string& classPath, const std::string& name, const std::string& signature,
+                        bool instance = false) {
     Table& t = table();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    auto it = t.methods.find(Key(classPath, name, signature));
-    return it == t.methods.end() ? HostBridge::Method() : it->second;
+    HostBridge::Resolver resolver;
+    {
+        std::lock_guard<std::mutex> lock(t.mutex);
+        auto it = t.methods.find(Key(classPath, name, signature));
+        if (it != t.methods.end()) return it->second;
+        resolver = t.resolver;
+    }
+    return resolver ? resolver(classPath, name, signature, instance) : HostBridge::Method();
 }
 
 }  // namespace
@@ -49,6 +56,12 @@ bool HostBridge::hasMethod(const std::string& classPath, const std::string& name
     return static_cast<bool>(find(classPath, name, signature));
 }
 
+void HostBridge::setResolver(Resolver resolver) {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.resolver = std::move(resolver);
+}
+
 void HostBridge::clear() {
     Table& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
@@ -65,7 +78,7 @@ HostValue HostBridge::callStatic(const std::string& classPath, const std::string
 HostValue HostBridge::callMethod(const HostObject& receiver, const std::string& name, const std::string& signature,
                                  const HostArgs& args) {
     if (!receiver) return {};
-    Method fn = find(receiver.classPath, name, signature);
+    Method fn = find(receiver.classPath, name, signature, true);
     if (!fn) return {};
     HostArgs all;
     all.reserve(args.size() + 1);

@@ -1,11 +1,13 @@
 #pragma once
 // The table of static host methods the game can call, keyed the way the Android host
 // looks them up: class path, method name and JNI signature ("jp/co/Tessra/AppActivity",
-// "showAdmobBanner", "(Z)V"). The desktop host and the test host fill it; the game only
-// calls. A method that is not in the table is not there on this host: the call does
-// nothing and gives an empty value.
+// "showAdmobBanner", "(Z)V"). The desktop host and the test host fill it; the JNI host
+// finds methods in the Java VM instead (a resolver); the game only calls. A method that
+// is neither in the table nor found by the resolver is not there on this host: the call
+// does nothing and gives an empty value.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,6 +16,9 @@
 struct HostObject {
     std::string classPath;
     int64_t handle = 0;
+    // Keeps the host's object alive while the game holds it (the JNI host's global
+    // reference); empty for hosts whose handles need no keeping.
+    std::shared_ptr<void> keep = {};
     explicit operator bool() const { return handle != 0; }
     bool operator==(const HostObject&) const = default;
 };
@@ -34,6 +39,13 @@ public:
     static bool hasMethod(const std::string& classPath, const std::string& name, const std::string& signature);
     // Forgets every method (a host going away).
     static void clear();
+
+    // Finds a method that is not in the table, or gives an empty Method: static ones by
+    // class path, instance ones by the receiver's class path. One resolver at a time;
+    // an empty one removes it.
+    using Resolver = std::function<Method(const std::string& classPath, const std::string& name,
+                                          const std::string& signature, bool instance)>;
+    static void setResolver(Resolver resolver);
 
     // Calls a static method; not registered: nothing happens and the result is empty.
     static HostValue callStatic(const std::string& classPath, const std::string& name, const std::string& signature,

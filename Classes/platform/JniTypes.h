@@ -1,8 +1,11 @@
 #pragma once
-// The few JNI types the exported host callbacks are declared with. There is no Java VM
-// in this build: the host calls the callbacks directly, so the environment and object
-// handles are opaque and never dereferenced, but the exported names and the argument
-// order stay those an Android host links against.
+// The JNI types the exported host callbacks are declared with. Where a JDK is present
+// they are its own (jni.h), so a Java VM links the callbacks by name; the build without
+// one uses the stand-ins below, whose layout and argument order are the same, and only
+// our own hosts call them.
+#if defined(TESSRA_REAL_JNI)
+#include <jni.h>
+#else
 #include <cstdint>
 
 struct JNIEnvOpaque;
@@ -25,3 +28,4 @@ using jdouble = double;
 
 constexpr jboolean JNI_FALSE = 0;
 constexpr jboolean JNI_TRUE = 1;
+#endif

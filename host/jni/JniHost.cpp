@@ -1,0 +1,223 @@
+#include "JniHost.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "JniSignature.h"
+#include "JniStrings.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+std::atomic<JavaVM*> g_vm{nullptr};
+std::atomic<int64_t> g_nextHandle{1};
+
+// Detaches a thread this layer attached, when the thread ends.
+struct Attachment {
+    bool attached = false;
+    ~Attachment() {
+        JavaVM* vm = g_vm.load();
+        if (attached && vm) vm->DetachCurrentThread();
+    }
+};
+thread_local Attachment t_attachment;
+
+void clearException(JNIEnv* env) {
+    if (env->ExceptionCheck()) env->ExceptionClear();
+}
+
+// A global reference whose release may come on any thread.
+std::shared_ptr<_jobject> globalRef(JNIEnv* env, jobject local) {
+    jobject global = local ? env->NewGlobalRef(local) : nullptr;
+    if (!global) return {};
+    return std::shared_ptr<_jobject>(global, [](jobject ref) {
+        if (JNIEnv* e = JniHost::env()) e->DeleteGlobalRef(ref);
+    });
+}
+
+int32_t truncated(double d) {
+    if (std::isnan(d)) return 0;
+    return static_cast<int32_t>(std::trunc(std::clamp(d, double(INT_MIN), double(INT_MAX))));
+}
+
+int32_t asInt(const HostValue& v) {
+    if (const auto* i = std::get_if<int32_t>(&v)) return *i;
+    if (const auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+    if (const auto* f = std::get_if<float>(&v)) return truncated(*f);
+    if (const auto* d = std::get_if<double>(&v)) return truncated(*d);
+    return 0;
+}
+
+double asDouble(const HostValue& v) {
+    if (const auto* f = std::get_if<float>(&v)) return *f;
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    return asInt(v);
+}
+
+// One argument as the parameter kind wants it; strings become new local references
+// (released with the call's local frame).
+jvalue toJava(JNIEnv* env, JniSignature::Kind kind, const HostValue& v) {
+    using Kind = JniSignature::Kind;
+    jvalue j{};
+    switch (kind) {
+        case Kind::Boolean: j.z = asInt(v) != 0 ? JNI_TRUE : JNI_FALSE; break;
+        case Kind::Byte: j.b = static_cast<jbyte>(asInt(v)); break;
+        case Kind::Char: j.c = static_cast<jchar>(asInt(v)); break;
+        case Kind::Short: j.s = static_cast<jshort>(asInt(v)); break;
+        case Kind::Int: j.i = asInt(v); break;
+        case Kind::Long: j.j = asInt(v); break;
+        case Kind::Float: j.f = static_cast<jfloat>(asDouble(v)); break;
+        case Kind::Double: j.d = asDouble(v); break;
+        case Kind::String:
+        case Kind::Object:
+            if (const auto* s = std::get_if<std::string>(&v))
+                j.l = JniStrings::toJava(env, *s);
+            else if (const auto* o = std::get_if<HostObject>(&v))
+                j.l = static_cast<jobject>(o->keep.get());
+            break;
+        case Kind::Void: break;
+    }
+    return j;
+}
+
+HostValue objectValue(JNIEnv* env, jobject local) {
+    std::shared_ptr<_jobject> ref = globalRef(env, local);
+    if (!ref) return HostObject{};
+    return HostObject{"java/lang/Object", g_nextHandle.fetch_add(1), std::move(ref)};
+}
+
+// Makes the call of the signature's return type: a static one on cls, or an instance
+// one on receiver. Exceptions the Java side throws are cleared, with one log line.
+HostValue invoke(JNIEnv* env, jclass cls, jobject receiver, jmethodID method, const JniSignature& sig,
+                 const std::string& name, const HostArgs& args) {
+    using Kind = JniSignature::Kind;
+    if (args.size() != sig.params.size()) {
+        ENGINE_LOG("JniHost: %s takes %zu arguments, not %zu; not called", name.c_str(), sig.params.size(),
+                   args.size());
+        return {};
+    }
+    if (env->PushLocalFrame(static_cast<jint>(args.size()) + 4) != 0) {
+        clearException(env);
+        return {};
+    }
+    std::vector<jvalue> values;
+    values.reserve(args.size());
+    for (size_t i = 0; i < args.size(); ++i) values.push_back(toJava(env, sig.params[i], args[i]));
+    const jvalue* a = values.empty() ? nullptr : values.data();
+    HostValue result;
+#define TESSRA_JNI_CALL(Type) (receiver ? env->Call##Type##MethodA(receiver, method, a) : env->CallStatic##Type##MethodA(cls, method, a))
+    switch (sig.result) {
+        case Kind::Void: TESSRA_JNI_CALL(Void); break;
+        case Kind::Boolean: result = TESSRA_JNI_CALL(Boolean) != JNI_FALSE; break;
+        case Kind::Byte: result = int32_t(TESSRA_JNI_CALL(Byte)); break;
+        case Kind::Char: result = int32_t(TESSRA_JNI_CALL(Char)); break;
+        case Kind::Short: result = int32_t(TESSRA_JNI_CALL(Short)); break;
+        case Kind::Int: result = int32_t(TESSRA_JNI_CALL(Int)); break;
+        case Kind::Long: {
+            const jlong l = TESSRA_JNI_CALL(Long);
+            result = int32_t(std::clamp<jlong>(l, INT_MIN, INT_MAX));
+            break;
+        }
+        case Kind::Float: result = float(TESSRA_JNI_CALL(Float)); break;
+        case Kind::Double: result = double(TESSRA_JNI_CALL(Double)); break;
+        case Kind::String: {
+            jobject s = TESSRA_JNI_CALL(Object);
+            if (!env->ExceptionCheck()) result = JniStrings::fromJava(env, static_cast<jstring>(s));
+            break;
+        }
+        case Kind::Object: {
+            jobject o = TESSRA_JNI_CALL(Object);
+            if (!env->ExceptionCheck()) result = objectValue(env, o);
+            break;
+        }
+    }
+#undef TESSRA_JNI_CALL
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        ENGINE_LOG("JniHost: %s threw a Java exception (cleared)", name.c_str());
+        result = HostValue();
+    }
+    env->PopLocalFrame(nullptr);
+    return result;
+}
+
+}  // namespace
+
+void JniHost::setJavaVM(JavaVM* vm) { g_vm.store(vm); }
+
+JavaVM* JniHost::javaVM() { return g_vm.load(); }
+
+JNIEnv* JniHost::env() {
+    JavaVM* vm = g_vm.load();
+    if (!vm) return nullptr;
+    JNIEnv* e = nullptr;
+    const jint rc = vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6);
+    if (rc == JNI_OK) return e;
+    if (rc != JNI_EDETACHED) return nullptr;
+    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr) != JNI_OK) return nullptr;
+    t_attachment.attached = true;
+    return e;
+}
+
+JniHost::JniHost() {
+    HostBridge::setResolver([](const std::string& classPath, const std::string& name, const std::string& signature,
+                               bool instance) {
+        return instance ? findInstance(name, signature) : findStatic(classPath, name, signature);
+    });
+}
+
+JniHost::~JniHost() { HostBridge::setResolver({}); }
+
+HostBridge::Method JniHost::findStatic(const std::string& classPath, const std::string& name,
+                                       const std::string& signature) {
+    JNIEnv* e = env();
+    JniSignature sig;
+    if (!e || !sig.parse(signature)) return {};
+    if (e->PushLocalFrame(4) != 0) {
+        clearException(e);
+        return {};
+    }
+    std::shared_ptr<_jobject> cls;
+    jmethodID method = nullptr;
+    // A class or method that is not there throws NoClassDefFoundError or
+    // NoSuchMethodError: cleared, and the call simply does not exist.
+    if (jclass local = e->FindClass(classPath.c_str())) {
+        method = e->GetStaticMethodID(local, name.c_str(), signature.c_str());
+        if (method) cls = globalRef(e, local);
+    }
+    clearException(e);
+    e->PopLocalFrame(nullptr);
+    if (!method || !cls) return {};
+    return [cls, method, sig, name](const HostArgs& args) -> HostValue {
+        JNIEnv* e = env();
+        if (!e) return {};
+        return invoke(e, static_cast<jclass>(cls.get()), nullptr, method, sig, name, args);
+    };
+}
+
+HostBridge::Method JniHost::findInstance(const std::string& name, const std::string& signature) {
+    JniSignature sig;
+    if (!env() || !sig.parse(signature)) return {};
+    return [sig, name, signature](const HostArgs& args) -> HostValue {
+        JNIEnv* e = env();
+        if (!e || args.empty()) return {};
+        const HostObject receiver = HostBridge::toObject(args[0]);
+        jobject object = static_cast<jobject>(receiver.keep.get());
+        if (!object) return {};
+        if (e->PushLocalFrame(2) != 0) {
+            clearException(e);
+            return {};
+        }
+        HostValue result;
+        jclass cls = e->GetObjectClass(object);
+        jmethodID method = cls ? e->GetMethodID(cls, name.c_str(), signature.c_str()) : nullptr;
+        clearException(e);
+        if (method) result = invoke(e, cls, object, method, sig, name, HostArgs(args.begin() + 1, args.end()));
+        e->PopLocalFrame(nullptr);
+        return result;
+    };
+}
