@@ -124,6 +124,7 @@ bool MainGameScene::init() {
         removeAllNotification();
         engine::Director::getInstance()->popScene();
     });
+    if (backButton) backButton->setBackKeyEnabled(true);
     retryButton = makeButton(kRetryOff, kRetryOn, {win.width - 60, win.height - 65}, [this] {
         removeAllNotification();
         replaceWithNewGameScreen();
