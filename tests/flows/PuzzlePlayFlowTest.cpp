@@ -267,6 +267,7 @@ TEST_F(PuzzlePlayFlow, RewardedHintsCountDownAndSwitchTheButtonOff) {
     EXPECT_EQ(GameManager::getInstance()->remainingHintCount, 0);
     EXPECT_TRUE(stageOf(s)->getBlocks({1, 2})[0]->hintImage->isVisible());  // second hint
     EXPECT_FALSE(s->hintCountLabel->isVisible());
+    EXPECT_FALSE(s->hintBadge->isVisible()) << "no empty disc is left on the button";
     EXPECT_FALSE(s->hintButton->isTouchEnabled());
     EXPECT_EQ(s->hintButton->getOpacity(), 128);
     s->setButtonTouchEnable(true);  // closing a later popup or video
