@@ -153,6 +153,13 @@ bool MainGameScene::init() {
         if (hintBadge) hintBadge->setVisible(false);
         if (hintCountLabel) hintCountLabel->setVisible(false);
     }
+    // Nothing to hint on a board that did not load: no video is offered for it.
+    if (mainGameLayer && !mainGameLayer->isStageLoaded() && hintButton) {
+        hintButton->setTouchEnabled(false);
+        hintButton->setOpacity(128);
+        if (hintBadge) hintBadge->setVisible(false);
+        if (hintCountLabel) hintCountLabel->setVisible(false);
+    }
 
     engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
     auto listen = [this, events](const char* name, std::function<void(engine::EventCustom*)> fn) {
@@ -226,8 +233,10 @@ void MainGameScene::setButtonTouchEnable(bool enable) {
     }
     if (backButton) backButton->setTouchEnabled(enable);
     if (retryButton) retryButton->setTouchEnabled(enable);
-    // A hint button switched off by the last hint stays off.
-    if (hintButton) hintButton->setTouchEnabled(enable && game()->remainingHintCount >= 1);
+    // A hint button switched off by the last hint (or by a board that did not load) stays off.
+    if (hintButton)
+        hintButton->setTouchEnabled(enable && game()->remainingHintCount >= 1 && mainGameLayer &&
+                                    mainGameLayer->isStageLoaded());
 }
 
 void MainGameScene::showResultLayer() {

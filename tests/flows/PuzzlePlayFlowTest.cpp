@@ -18,6 +18,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/PuzzleTestSupport.h"
+#include "support/GameTestEnvironment.h"
 
 using namespace puzzletest;
 using engine::Vec2;
@@ -327,6 +328,36 @@ TEST_F(PuzzlePlayFlow, AdvanceOfTheCreationRunWrapsToTheNextMode) {
         EXPECT_EQ(GameManager::getInstance()->stageNumber, c.nextStage);
         EXPECT_NE(engine::Director::getInstance()->getRunningScene(), before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PuzzlePlayFlow, AStageThatCannotBeLoadedSaysSoOffersNoHintAndLetsThePlayerBack) {
+    writeFixture("stage_1_75.plist", "this is not a stage file");
+    auto below = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(below.get());
+    auto scene = MainGameScene::createSceneForStage(Enums::Easy, 75);
+    ASSERT_TRUE(scene);
+    engine::Director::getInstance()->pushScene(scene.get());
+    driver.step();
+    MainGameScene* s = screenOf(scene.get());
+    ASSERT_NE(s, nullptr);
+    ASSERT_FALSE(s->mainGameLayer->isStageLoaded());
+    EXPECT_EQ(s->mainGameLayer->loadFailedLabel->getString(), "ステージを読み込めませんでした");
+    EXPECT_FALSE(s->mainGameLayer->tileCountLabel->isVisible()) << "no 0/0 counter";
+    EXPECT_FALSE(s->hintButton->isTouchEnabled());
+    EXPECT_FALSE(s->hintCountLabel->isVisible());
+    driver.tap(s->hintButton->getPosition());
+    driver.step();
+    EXPECT_EQ(s->getChildByName(Common::moviLayerName), nullptr) << "no video offered for nothing";
+    driver.advance(0.5);
+    testsupport::GameTestEnvironment::shoot("game_stage_not_loaded.png");
+
+    driver.tap(s->backButton->getPosition());
+    driver.advance(0.6);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), below.get());
 }
 
 }  // namespace
