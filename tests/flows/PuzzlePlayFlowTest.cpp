@@ -361,3 +361,35 @@ TEST_F(PuzzlePlayFlow, AStageThatCannotBeLoadedSaysSoOffersNoHintAndLetsThePlaye
 }
 
 }  // namespace
+
+namespace {
+
+// Easy stage 1 teaches by its hand: the sweep the hand shows, made as a drag, fills the
+// row it sweeps; one more drag up and back along the other row clears the board.
+TEST_F(PuzzlePlayFlow, CopyingTheTutorialHandThenOneDragBackClearsStageOne) {
+    MainGameScene* s = openGame(Enums::Easy, 1);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->mainGameLayer->getChildByTag(MainGameLayer::tutorialHandTag), nullptr);
+    const engine::Size cell = model()->getBlockSize();
+    const float step = cell.width + Common::BlockDuration;
+    const Vec2 start = MainGameLayer::tutorialStartPosition();
+    const Vec2 end = start + Vec2(3 * step, 0);
+    auto drag = [this](const std::vector<Vec2>& corners) {
+        driver.touchBegan(corners.front());
+        for (size_t i = 1; i < corners.size(); ++i)
+            for (int k = 1; k <= 10; ++k) {
+                driver.touchMoved(corners[i - 1] + (corners[i] - corners[i - 1]) * (k / 10.f));
+                driver.step();
+            }
+        driver.touchEnded(corners.back());
+        driver.step();
+    };
+    drag({start, end});
+    EXPECT_EQ(counter(s), "5/10") << "the hand's sweep fills its whole row";
+    const Vec2 up = end + Vec2(0, step);
+    drag({end, up, up - Vec2(4 * step, 0)});
+    EXPECT_EQ(counter(s), "10/10");
+    EXPECT_TRUE(s->isClearing());
+}
+
+}  // namespace
