@@ -154,6 +154,7 @@ int DesktopApp::runWindow(const CommandLine& o, Application& app) {
         d->getEventDispatcher()->dispatchTouch(static_cast<EventDispatcher::TouchPhase>(phase), id, p);
     };
     cb.quit = [&quit] { quit = true; };
+    cb.back = [d] { d->getEventDispatcher()->dispatchBackKey(); };
     cb.minimized = [&app] { app.applicationDidEnterBackground(); };
     cb.restored = [&app] { app.applicationWillEnterForeground(); };
     const double start = g_window->now();

@@ -84,6 +84,7 @@ bool HintPopupLayer::init() {
     noButton = makeButton(japanese ? "button_movie_no_off.png" : "button_no_off_en.png",
                           japanese ? "button_movie_no_on.png" : "button_no_on_en.png",
                           {p.width - 150, p.height / 2 - 70}, false);
+    if (noButton) noButton->setBackKeyEnabled(true);
     watchButton = makeButton(japanese ? "button_movie_yes_off.png" : "button_watch_off_en.png",
                              japanese ? "button_movie_yes_on.png" : "button_watch_on_en.png",
                              {150, p.height / 2 - 70}, true);

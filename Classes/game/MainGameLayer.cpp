@@ -84,6 +84,17 @@ void MainGameLayer::createObject() {
         addChild(tileCountLabel, 3);
     }
 
+    // The model has logged why; the player is told too, instead of an empty "0/0" board.
+    if (!stage || stage->getAllBlocks().empty()) {
+        if (auto label = engine::Label::createWithTTF(loadFailedText, Common::jaStandardFontName, 34)) {
+            label->setTextColor(engine::Color4B(Common::originalBrownColor));
+            label->setPosition(width / 2, win.height / 2);
+            loadFailedLabel = label.get();
+            addChild(loadFailedLabel, 3);
+        }
+        if (tileCountLabel) tileCountLabel->setVisible(false);
+    }
+
     auto panel = TouchPanel::create();
     touchPanel = panel.get();
     touchPanel->setPosition(0, 0);

@@ -35,6 +35,10 @@ public:
     Stage* stage = nullptr;
     TouchPanel* touchPanel = nullptr;
     engine::Label* tileCountLabel = nullptr;
+    // Shown in place of a board whose stage file or map could not be read.
+    engine::Label* loadFailedLabel = nullptr;
+    static constexpr const char* loadFailedText = "ステージを読み込めませんでした";
+    bool isStageLoaded() const { return loadFailedLabel == nullptr; }
     std::function<void()> restartCallback;
     std::function<void()> advanceCallback;
 

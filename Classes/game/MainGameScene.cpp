@@ -25,6 +25,7 @@
 #include "engine/platform/Director.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -35,6 +36,7 @@ constexpr const char* kRetryOff = "button_retry_off.png";
 constexpr const char* kRetryOn = "button_retry_on.png";
 constexpr const char* kHintOff = "button_hint_off.png";
 constexpr const char* kHintOn = "button_hint_on.png";
+constexpr const char* kHintBadge = "hint_badge.png";
 constexpr float kPopupFade = 0.5f;
 constexpr float kRewardDelay = 0.5f;
 // The stage-creation run walks stages 321..440 of each mode.
@@ -124,6 +126,7 @@ bool MainGameScene::init() {
         removeAllNotification();
         engine::Director::getInstance()->popScene();
     });
+    if (backButton) backButton->setBackKeyEnabled(true);
     retryButton = makeButton(kRetryOff, kRetryOn, {win.width - 60, win.height - 65}, [this] {
         removeAllNotification();
         replaceWithNewGameScreen();
@@ -132,13 +135,30 @@ bool MainGameScene::init() {
 
     char count[16];
     std::snprintf(count, sizeof(count), "%d", game()->remainingHintCount);
+    const engine::Vec2 at = hintButton ? hintButton->getPosition() : engine::Vec2(win.width - 60, win.height - 150);
+    const float half = hintButton ? hintButton->getContentSize().width / 2 : 0.f;
+    const engine::Vec2 countAt(at.x + half - 25, at.y - 10);
+    if (auto badge = engine::Sprite::create(kHintBadge)) {
+        hintBadge = badge.get();
+        hintBadge->setPosition(countAt);
+        addChild(hintBadge, 1);
+    }
     if (auto label = engine::Label::createWithTTF(count, Common::standardFontName, 20)) {
         hintCountLabel = label.get();
         hintCountLabel->setTextColor(engine::Color4B(Common::originalBrownColor));
-        const engine::Vec2 at = hintButton ? hintButton->getPosition() : engine::Vec2(win.width - 60, win.height - 150);
-        const float half = hintButton ? hintButton->getContentSize().width / 2 : 0.f;
-        hintCountLabel->setPosition(at.x + half - 25, at.y - 10);
-        addChild(hintCountLabel, 1);
+        hintCountLabel->setPosition(countAt);
+        addChild(hintCountLabel, 2);
+    }
+    if (game()->remainingHintCount < 1) {
+        if (hintBadge) hintBadge->setVisible(false);
+        if (hintCountLabel) hintCountLabel->setVisible(false);
+    }
+    // Nothing to hint on a board that did not load: no video is offered for it.
+    if (mainGameLayer && !mainGameLayer->isStageLoaded() && hintButton) {
+        hintButton->setTouchEnabled(false);
+        hintButton->setOpacity(128);
+        if (hintBadge) hintBadge->setVisible(false);
+        if (hintCountLabel) hintCountLabel->setVisible(false);
     }
 
     engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
@@ -213,8 +233,10 @@ void MainGameScene::setButtonTouchEnable(bool enable) {
     }
     if (backButton) backButton->setTouchEnabled(enable);
     if (retryButton) retryButton->setTouchEnabled(enable);
-    // A hint button switched off by the last hint stays off.
-    if (hintButton) hintButton->setTouchEnabled(enable && game()->remainingHintCount >= 1);
+    // A hint button switched off by the last hint (or by a board that did not load) stays off.
+    if (hintButton)
+        hintButton->setTouchEnabled(enable && game()->remainingHintCount >= 1 && mainGameLayer &&
+                                    mainGameLayer->isStageLoaded());
 }
 
 void MainGameScene::showResultLayer() {
@@ -310,6 +332,7 @@ void MainGameScene::showHint() {
             hintButton->setOpacity(128);
         }
         if (hintCountLabel) hintCountLabel->setVisible(false);
+        if (hintBadge) hintBadge->setVisible(false);
     }
 }
 

@@ -12,6 +12,7 @@ namespace engine {
 class Button;
 class Label;
 class Scene;
+class Sprite;
 }  // namespace engine
 
 class MainGameLayer;
@@ -60,6 +61,8 @@ public:
     engine::Button* retryButton = nullptr;
     engine::Button* hintButton = nullptr;
     engine::Label* hintCountLabel = nullptr;
+    // The disc under the counter; hidden with it once no hints are left.
+    engine::Sprite* hintBadge = nullptr;
 
     bool isClearing() const { return clearing_; }
 

@@ -198,6 +198,7 @@ bool ResultLayer::isShowGameRectangle() {
             resetTouchEvenet();
         }
     });
+    closeButton->setBackKeyEnabled(true);
     addChild(closeButton, 4);
     return true;
 }

@@ -99,6 +99,7 @@ bool ReviewLayer::init() {
     declineButton = makeButton(japanese ? "button_review_no_off.png" : "button_no_off_en.png",
                                japanese ? "button_review_no_on.png" : "button_no_on_en.png",
                                {180, win.height / 2 - 60}, false);
+    if (declineButton) declineButton->setBackKeyEnabled(true);
     acceptButton = makeButton(japanese ? "button_review_yes_off.png" : "button_yes_off_en.png",
                               japanese ? "button_review_yes_on.png" : "button_yes_on_en.png",
                               {win.width - 180, win.height / 2 - 60}, true);

@@ -15,6 +15,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerCustom.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Label.h"
@@ -157,6 +158,11 @@ void RockPopupLayer::resetTouchEvenet() {
     listener_->setSwallowTouches(false);
     listener_->onTouchBegan = [this](engine::Touch*, engine::Event*) { return onTouchBegan(); };
     events->addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    // The back key closes it as a tap would.
+    if (backKey_) events->removeEventListener(backKey_.get());
+    backKey_ = engine::EventListenerCustom::create(engine::EventDispatcher::backKeyEventName,
+                                                  [this](engine::EventCustom*) { onTouchBegan(); });
+    events->addEventListenerWithSceneGraphPriority(backKey_.get(), this);
 }
 
 bool RockPopupLayer::onTouchBegan() {

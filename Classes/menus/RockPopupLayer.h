@@ -9,6 +9,7 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class EventListenerCustom;
 class EventListenerTouchOneByOne;
 class Label;
 class Sprite;
@@ -49,4 +50,5 @@ public:
 
 private:
     engine::RefPtr<engine::EventListenerTouchOneByOne> listener_;
+    engine::RefPtr<engine::EventListenerCustom> backKey_;
 };

@@ -91,6 +91,7 @@ void SelectDifficultScene::onEnter() {
             else if (type == engine::Button::TouchEventType::ENDED)
                 engine::Director::getInstance()->popScene();
         });
+        backButton->setBackKeyEnabled(true);
         addChild(backButton, 1);
     }
 

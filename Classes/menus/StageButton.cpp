@@ -60,7 +60,7 @@ void StageButton::changeStageNumber(int number) {
     if (number == Common::ultimateStageCount + 1 && currentMode() == Enums::Ultimate) {
         isComingSoon = true;
         releaseStatus = 0;
-        if (auto soon = engine::Label::createWithTTF("Comming\nSoon", Common::standardFontName, 20, engine::Size::ZERO,
+        if (auto soon = engine::Label::createWithTTF("Coming\nSoon", Common::standardFontName, 20, engine::Size::ZERO,
                                                      engine::TextHAlignment::CENTER)) {
             soon->setTextColor(colour);
             soon->setPosition(size.width / 2, size.height / 2 + 10);

@@ -23,7 +23,7 @@
 namespace {
 
 // The stage select's own wording of the release message.
-constexpr const char* kReleaseMessage = "新いステージが解放されました";
+constexpr const char* kReleaseMessage = "新しいステージが解放されました";
 
 GameManager* game() { return GameManager::getInstance(); }
 
@@ -190,6 +190,7 @@ void StageSelectScene::createNavigationButtons() {
     });
     backButton = make("button_back_off.png", "button_back_on.png", {60, win.height - 65},
                       [] { engine::Director::getInstance()->popScene(); });
+    if (backButton) backButton->setBackKeyEnabled(true);
 }
 
 void StageSelectScene::setPageNumber() {

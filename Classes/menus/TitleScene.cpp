@@ -12,6 +12,9 @@
 #include "SoundManager.h"
 #include "StageManager.h"
 #include "TitleStage.h"
+#include "TrialButton.h"
+#include "TrialManager.h"
+#include "TrialScene.h"
 #include "UDManager.h"
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
@@ -185,9 +188,11 @@ const char* TitleScene::soundPicture() {
 }
 
 void TitleScene::createButtons() {
-    for (engine::Button* old : {soundButton, startButton, infoButton, rewardButton})
+    for (engine::Button* old : {soundButton, startButton, infoButton, rewardButton,
+                                static_cast<engine::Button*>(trialButton)})
         if (old) old->removeFromParent();
     soundButton = startButton = infoButton = rewardButton = nullptr;
+    trialButton = nullptr;
 
     const engine::Size win = Common::WinSize;
     soundButton = addButton(this, soundPicture(), soundPicture(), Vec2(60, win.height - 65), soundButtonName, [this] {
@@ -207,6 +212,17 @@ void TitleScene::createButtons() {
     if (GameManager::getInstance()->isRakutenReward) {
         rewardButton = addButton(this, "button_rakuten.png", "button_rakuten.png", Vec2(150, win.height - 65),
                                  rewardButtonName, [this] { createRakutenLayer(); });
+    }
+    const int trialType = GameManager::getInstance()->gameData.trialGameType;
+    if (trialType >= 1 && trialType <= 5) {
+        if (auto button = TrialButton::create()) {
+            trialButton = button.get();
+            trialButton->setName(trialButtonName);
+            trialButton->setScale(trialButtonScale);
+            trialButton->setPosition(win.width / 2, trialButtonY);
+            trialButton->tappedCallback = [this] { openTrialHub(); };
+            addChild(trialButton, kButtonZ);
+        }
     }
     // The popup, if it is up, keeps the new start and sound buttons off as well.
     if (rewardLayer && rewardLayer->isShown) setButtonTouchEnable(false);
@@ -298,4 +314,15 @@ void TitleScene::removeRakutenLayer() {
 void TitleScene::setButtonTouchEnable(bool enable) {
     if (startButton) startButton->setTouchEnabled(enable);
     if (soundButton) soundButton->setTouchEnabled(enable);
+    if (trialButton) trialButton->setTouchEnabled(enable);
+}
+
+void TitleScene::openTrialHub() {
+    auto scene = TrialScene::createScene();
+    if (!scene) return;
+    TrialManager::getInstance()->nextStageCount = 0;
+    NativeCodeLauncher* host = NativeCodeLauncher::getInstance();
+    host->showAdmobBanner(false);
+    host->showADGBanner(false);
+    engine::Director::getInstance()->pushScene(scene.get());
 }

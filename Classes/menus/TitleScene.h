@@ -16,6 +16,7 @@ class Sprite;
 
 class RakutenRewardLayer;
 class TitleStage;
+class TrialButton;
 
 class TitleScene : public engine::Layer {
 public:
@@ -34,6 +35,10 @@ public:
     static constexpr const char* soundButtonName = "soundButton";
     static constexpr const char* infoButtonName = "infoButton";
     static constexpr const char* rewardButtonName = "rewardButton";
+    static constexpr const char* trialButtonName = "trialButton";
+    // Below START and above the banner, clear of the demo board.
+    static constexpr float trialButtonY = 166.f;
+    static constexpr float trialButtonScale = 0.85f;
 
     // Entries into the title screen in this process (the start-up ad counts them).
     static inline int titleVisitCount = 0;
@@ -55,12 +60,16 @@ public:
     // Closes it and gives the start and sound buttons their touches back.
     void removeRakutenLayer();
     void setButtonTouchEnable(bool enable);
+    // Pushes the trial hub over the title, the banner hidden (it would cover the hub's game).
+    void openTrialHub();
 
     TitleStage* titleStage = nullptr;
     engine::Button* startButton = nullptr;
     engine::Button* soundButton = nullptr;
     engine::Button* infoButton = nullptr;
     engine::Button* rewardButton = nullptr;
+    // The way into the trial hub, for the configured trial game (none without one).
+    TrialButton* trialButton = nullptr;
     engine::Sprite* rewardBadge = nullptr;
     engine::Label* rewardBadgeLabel = nullptr;
     RakutenRewardLayer* rewardLayer = nullptr;

@@ -39,6 +39,7 @@ bool RakutenRewardLayer::init() {
     secondButton = makeButton(secondButtonFile, Vec2(centre.x, centre.y - 130), &secondButtonCallback);
     closeButton = makeButton(closeButtonFile, Vec2(centre.x + 203, centre.y + 209), &closeCallback);
     if (!firstButton || !secondButton || !closeButton) return false;
+    closeButton->setBackKeyEnabled(true);
 
     auto panel = TouchPanel::create();
     if (!panel) return false;

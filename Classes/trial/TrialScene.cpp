@@ -100,6 +100,7 @@ void TrialScene::createHeaderObject() {
         TrialManager::getInstance()->nextStageCount = 0;
         engine::Director::getInstance()->popScene();
     });
+    if (backButton) backButton->setBackKeyEnabled(true);
 
     if (trialType >= 1 && trialType <= 5) {
         char icon[32];

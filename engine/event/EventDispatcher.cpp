@@ -137,6 +137,26 @@ void EventDispatcher::dispatchCustomEvent(const std::string& name, void* data) {
     dispatchEvent(&e);
 }
 
+bool EventDispatcher::dispatchBackKey() {
+    RefPtr<EventListener> chosen;
+    for (auto& l : listeners_) {
+        if (l->getType() != EventListener::Type::Custom ||
+            static_cast<EventListenerCustom*>(l.get())->getEventName() != backKeyEventName || !isDeliverable(l.get()))
+            continue;
+        bool shown = true;
+        for (const Node* n = l->node_; n && shown; n = n->getParent()) shown = n->isVisible();
+        if (shown && (!chosen || l->order_ > chosen->order_)) chosen = l;
+    }
+    if (!chosen) return false;
+    ++dispatching_;
+    EventCustom e(backKeyEventName, nullptr);
+    auto fn = static_cast<EventListenerCustom*>(chosen.get())->callback_;
+    if (fn) fn(&e);
+    --dispatching_;
+    if (!dispatching_) purge();
+    return true;
+}
+
 namespace {
 void collectDrawOrder(const Node* n, std::vector<const Node*>& out) {
     if (!n->isVisible()) return;

@@ -31,6 +31,12 @@ public:
 
     void dispatchEvent(EventCustom* event);
     void dispatchCustomEvent(const std::string& name, void* data = nullptr);
+    // The back key (Escape, the phone's back key) goes to one listener only: the
+    // newest custom listener named backKeyEventName whose node runs and is shown,
+    // so a popup opened over a screen answers before the screen. Returns whether
+    // anyone heard it.
+    static constexpr const char* backKeyEventName = "engine.backKey";
+    bool dispatchBackKey();
     // A touch in design coordinates.
     void dispatchTouch(TouchPhase phase, int id, const Vec2& location);
     void cancelAllTouches();

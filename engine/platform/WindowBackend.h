@@ -16,6 +16,7 @@ public:
         // Touch phases at design coordinates (already mapped through the view).
         std::function<void(int phase, int id, const Vec2& design)> touch;  // 0 began 1 moved 2 ended 3 cancelled
         std::function<void()> quit;
+        std::function<void()> back;  // Escape or the phone's back key
         std::function<void()> minimized;
         std::function<void()> restored;
     };

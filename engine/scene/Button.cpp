@@ -67,10 +67,29 @@ bool Button::init(const std::string& normal, const std::string& pressed, const s
     return !normal.empty() ? !image_->getImageFile().empty() : true;
 }
 
+void Button::setBackKeyEnabled(bool e) {
+    auto* d = Director::getInstance()->getEventDispatcher();
+    if (!e) {
+        if (backKey_) d->removeEventListener(backKey_.get());
+        backKey_ = nullptr;
+        return;
+    }
+    if (backKey_) return;
+    backKey_ = EventListenerCustom::create(EventDispatcher::backKeyEventName, [this](EventCustom*) {
+        if (!enabled_ || !touchEnabled_) return;
+        RefPtr<Button> keep(this);
+        if (callback_) callback_(this, TouchEventType::BEGAN);
+        if (callback_) callback_(this, TouchEventType::ENDED);
+        if (click_) click_(this);
+    });
+    d->addEventListenerWithSceneGraphPriority(backKey_.get(), this);
+}
+
 void Button::onEnter() {
     Node::onEnter();
     auto* d = Director::getInstance()->getEventDispatcher();
     if (listener_ && !listener_->getAssociatedNode()) d->addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    if (backKey_ && !backKey_->getAssociatedNode()) d->addEventListenerWithSceneGraphPriority(backKey_.get(), this);
     d->pauseEventListenersForTarget(this, false);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/event/EventListenerCustom.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/Sprite.h"
 
@@ -38,6 +39,9 @@ public:
     void setBright(bool b) { bright_ = b; refresh(); }
     bool isBright() const { return bright_; }
     void setSwallowTouches(bool s);
+    // The back key presses this button (when it could be tapped: enabled, touch
+    // enabled, shown).
+    void setBackKeyEnabled(bool e);
     bool isHighlighted() const { return highlighted_; }
     void setPressedActionEnabled(bool e) { zoomOnPress_ = e; }
     void setTitleText(const std::string& text);
@@ -61,6 +65,7 @@ private:
     TouchCallback callback_;
     std::function<void(Ref*)> click_;
     RefPtr<EventListenerTouchOneByOne> listener_;
+    RefPtr<EventListenerCustom> backKey_;
     Label* title_ = nullptr;
     bool enabled_ = true, touchEnabled_ = true, bright_ = true, highlighted_ = false, swallow_ = true;
     bool zoomOnPress_ = false;

@@ -40,7 +40,7 @@ std::vector<std::string> namesTheGameOpens() {
         "hand.png",
         // Buttons.
         "button_back_off.png", "button_back_on.png", "button_retry_off.png", "button_retry_on.png",
-        "button_hint_off.png", "button_hint_on.png", "button_movie_no_off.png", "button_movie_no_on.png",
+        "button_hint_off.png", "button_hint_on.png", "hint_badge.png", "button_movie_no_off.png", "button_movie_no_on.png",
         "button_movie_yes_off.png", "button_movie_yes_on.png", "button_no_off_en.png", "button_no_on_en.png",
         "button_watch_off_en.png", "button_watch_on_en.png", "button_yes_off_en.png", "button_yes_on_en.png",
         "button_review_no_off.png", "button_review_no_on.png", "button_review_yes_off.png",

@@ -3,6 +3,7 @@
 
 #include "EngineFixture.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Layer.h"
 
 using namespace engine;
@@ -85,4 +86,26 @@ TEST_F(TouchDispatch, CustomEventsInRegistrationOrderWithData) {
     dispatcher()->removeCustomEventListeners("k");
     dispatcher()->dispatchCustomEvent("k", &payload);
     EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(TouchDispatch, TheBackKeyPressesOnlyTheNewestShownBackButtonThatCouldBeTapped) {
+    auto pressed = [this](const std::string& label) {
+        auto b = Button::create();
+        b->addClickEventListener([this, label](Ref*) { log.push_back(label); });
+        b->setBackKeyEnabled(true);
+        scene->addChild(b.get());
+        return b.get();
+    };
+    Button* screen = pressed("screen");
+    Button* popup = pressed("popup");
+    EXPECT_TRUE(driver.pressBack());
+    // A popup that cannot be tapped yet swallows the key rather than letting it reach the screen.
+    popup->setTouchEnabled(false);
+    EXPECT_TRUE(driver.pressBack());
+    popup->setVisible(false);
+    EXPECT_TRUE(driver.pressBack());
+    popup->removeFromParent();
+    screen->setBackKeyEnabled(false);
+    EXPECT_FALSE(driver.pressBack());
+    EXPECT_EQ(log, (std::vector<std::string>{"popup", "screen"}));
 }

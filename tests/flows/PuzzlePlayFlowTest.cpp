@@ -18,6 +18,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/PuzzleTestSupport.h"
+#include "support/GameTestEnvironment.h"
 
 using namespace puzzletest;
 using engine::Vec2;
@@ -267,6 +268,7 @@ TEST_F(PuzzlePlayFlow, RewardedHintsCountDownAndSwitchTheButtonOff) {
     EXPECT_EQ(GameManager::getInstance()->remainingHintCount, 0);
     EXPECT_TRUE(stageOf(s)->getBlocks({1, 2})[0]->hintImage->isVisible());  // second hint
     EXPECT_FALSE(s->hintCountLabel->isVisible());
+    EXPECT_FALSE(s->hintBadge->isVisible()) << "no empty disc is left on the button";
     EXPECT_FALSE(s->hintButton->isTouchEnabled());
     EXPECT_EQ(s->hintButton->getOpacity(), 128);
     s->setButtonTouchEnable(true);  // closing a later popup or video
@@ -326,6 +328,68 @@ TEST_F(PuzzlePlayFlow, AdvanceOfTheCreationRunWrapsToTheNextMode) {
         EXPECT_EQ(GameManager::getInstance()->stageNumber, c.nextStage);
         EXPECT_NE(engine::Director::getInstance()->getRunningScene(), before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PuzzlePlayFlow, AStageThatCannotBeLoadedSaysSoOffersNoHintAndLetsThePlayerBack) {
+    writeFixture("stage_1_75.plist", "this is not a stage file");
+    auto below = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(below.get());
+    auto scene = MainGameScene::createSceneForStage(Enums::Easy, 75);
+    ASSERT_TRUE(scene);
+    engine::Director::getInstance()->pushScene(scene.get());
+    driver.step();
+    MainGameScene* s = screenOf(scene.get());
+    ASSERT_NE(s, nullptr);
+    ASSERT_FALSE(s->mainGameLayer->isStageLoaded());
+    EXPECT_EQ(s->mainGameLayer->loadFailedLabel->getString(), "ステージを読み込めませんでした");
+    EXPECT_FALSE(s->mainGameLayer->tileCountLabel->isVisible()) << "no 0/0 counter";
+    EXPECT_FALSE(s->hintButton->isTouchEnabled());
+    EXPECT_FALSE(s->hintCountLabel->isVisible());
+    driver.tap(s->hintButton->getPosition());
+    driver.step();
+    EXPECT_EQ(s->getChildByName(Common::moviLayerName), nullptr) << "no video offered for nothing";
+    driver.advance(0.5);
+    testsupport::GameTestEnvironment::shoot("game_stage_not_loaded.png");
+
+    driver.tap(s->backButton->getPosition());
+    driver.advance(0.6);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), below.get());
+}
+
+}  // namespace
+
+namespace {
+
+// Easy stage 1 teaches by its hand: the sweep the hand shows, made as a drag, fills the
+// row it sweeps; one more drag up and back along the other row clears the board.
+TEST_F(PuzzlePlayFlow, CopyingTheTutorialHandThenOneDragBackClearsStageOne) {
+    MainGameScene* s = openGame(Enums::Easy, 1);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->mainGameLayer->getChildByTag(MainGameLayer::tutorialHandTag), nullptr);
+    const engine::Size cell = model()->getBlockSize();
+    const float step = cell.width + Common::BlockDuration;
+    const Vec2 start = MainGameLayer::tutorialStartPosition();
+    const Vec2 end = start + Vec2(3 * step, 0);
+    auto drag = [this](const std::vector<Vec2>& corners) {
+        driver.touchBegan(corners.front());
+        for (size_t i = 1; i < corners.size(); ++i)
+            for (int k = 1; k <= 10; ++k) {
+                driver.touchMoved(corners[i - 1] + (corners[i] - corners[i - 1]) * (k / 10.f));
+                driver.step();
+            }
+        driver.touchEnded(corners.back());
+        driver.step();
+    };
+    drag({start, end});
+    EXPECT_EQ(counter(s), "5/10") << "the hand's sweep fills its whole row";
+    const Vec2 up = end + Vec2(0, step);
+    drag({end, up, up - Vec2(4 * step, 0)});
+    EXPECT_EQ(counter(s), "10/10");
+    EXPECT_TRUE(s->isClearing());
 }
 
 }  // namespace

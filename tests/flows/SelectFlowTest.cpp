@@ -113,7 +113,7 @@ TEST_F(SelectFlow, ANewPageBlockIsAnnouncedByTheStageSelectOnReturn) {
     backFromGame();
     ASSERT_EQ(engine::MessageBox::history().size(), 1u);
     EXPECT_EQ(engine::MessageBox::history()[0].title, "EASY");
-    EXPECT_EQ(engine::MessageBox::history()[0].message, "新いステージが解放されました");
+    EXPECT_EQ(engine::MessageBox::history()[0].message, "新しいステージが解放されました");
     EXPECT_EQ(stagesScreen->pageLabel->getString(), "1/4");
     engine::MessageBox::pressOk();
     for (int i = 0; i < 5; ++i) tap(stagesScreen->rightButton);
@@ -156,3 +156,33 @@ TEST_F(SelectFlow, FirstClearOfStageTwentyBringsTheReviewRequestOnTheNextVisit) 
 }
 
 }  // namespace
+
+TEST_F(SelectFlow, TheBackKeyClosesPopupsFirstThenWalksBackUpToTheTitle) {
+    tapAndStep(modeButton(Enums::Easy));
+    auto* stagesScreen = runningScreen<StageSelectScene>();
+    ASSERT_NE(stagesScreen, nullptr);
+    tapAndStep(stagesScreen->stageButton(1));
+    auto* gameScreen = runningScreen<MainGameScene>();
+    ASSERT_NE(gameScreen, nullptr);
+
+    // The hint offer closes as its "no" would; the game stays.
+    tapAndStep(gameScreen->hintButton);
+    ASSERT_NE(gameScreen->getChildByName(Common::moviLayerName), nullptr);
+    EXPECT_TRUE(driver.pressBack());
+    driver.advance(1.0);
+    EXPECT_EQ(gameScreen->getChildByName(Common::moviLayerName), nullptr);
+    EXPECT_EQ(runningScreen<MainGameScene>(), gameScreen);
+
+    EXPECT_TRUE(driver.pressBack());
+    driver.advance(0.6);
+    EXPECT_EQ(runningScreen<StageSelectScene>(), stagesScreen);
+    EXPECT_TRUE(driver.pressBack());
+    driver.advance(0.6);
+    EXPECT_EQ(runningScreen<SelectDifficultScene>(), difficulty);
+    EXPECT_TRUE(driver.pressBack());
+    driver.advance(0.6);
+    EXPECT_EQ(sceneCount(), 1u);
+    // Nothing on the title listens: the key does nothing there.
+    EXPECT_FALSE(driver.pressBack());
+    EXPECT_EQ(sceneCount(), 1u);
+}

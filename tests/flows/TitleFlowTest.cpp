@@ -22,6 +22,12 @@
 #include "TestHost.h"
 #include "TitleScene.h"
 #include "TitleStage.h"
+#include "TItleBlock.h"
+#include "TrialButton.h"
+#include "TrialManager.h"
+#include "TrialScene.h"
+#include "onestroke/OneStrokeManager.h"
+#include "support/GameTestEnvironment.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/io/UserDefault.h"
@@ -113,6 +119,79 @@ TEST_F(TitleFlow, LaunchReachesTheTitleAndTheStartButtonLeadsOnAndBack) {
     ASSERT_EQ(screen<TitleScene>(), title);
     ASSERT_NE(title->titleStage, nullptr);
     EXPECT_EQ(title->titleStage->filledCells.size(), 1u) << "a fresh run starts at once";
+}
+
+// A stroke through every cell of the one-stroke board from its start cell (depth first).
+std::vector<engine::Vec2> oneStrokeSolution() {
+    OneStrokeManager* m = OneStrokeManager::getInstance();
+    if (m->strokePath.size() != 1) return {};
+    std::vector<bool> used(m->boardTiles.size(), false);
+    std::vector<engine::Vec2> path{m->strokePath.front().blockPoint};
+    used[static_cast<size_t>(m->findTile(path.front()))] = true;
+    std::function<bool()> dfs = [&]() -> bool {
+        if (path.size() == m->boardTiles.size()) return true;
+        const engine::Vec2 h = path.back();
+        for (const engine::Vec2 n : {engine::Vec2(h.x - 1, h.y), engine::Vec2(h.x + 1, h.y),
+                                     engine::Vec2(h.x, h.y - 1), engine::Vec2(h.x, h.y + 1)}) {
+            const int i = m->findTile(n);
+            if (i < 0 || used[static_cast<size_t>(i)]) continue;
+            used[static_cast<size_t>(i)] = true;
+            path.push_back(n);
+            if (dfs()) return true;
+            path.pop_back();
+            used[static_cast<size_t>(i)] = false;
+        }
+        return false;
+    };
+    return dfs() ? path : std::vector<engine::Vec2>{};
+}
+
+TEST_F(TitleFlow, TheTrialButtonOpensTheHubAndBackReturnsToTheTitle) {
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(stepUntil([&] { return screen<TitleScene>() != nullptr; }));
+    TitleScene* title = screen<TitleScene>();
+    driver.advance(3.5);
+    ASSERT_NE(title->trialButton, nullptr) << "the shipped configuration names a trial game";
+    // Clear of START, the demo board and the banner (the bottom 100 points).
+    const engine::Rect trial = title->trialButton->getBoundingBox();
+    EXPECT_FALSE(trial.intersectsRect(title->startButton->getBoundingBox()));
+    EXPECT_GE(trial.getMinY(), 100.f);
+    ASSERT_NE(title->titleStage, nullptr);
+    for (const auto& cell : title->titleStage->getChildren())
+        if (dynamic_cast<TItleBlock*>(cell.get())) EXPECT_FALSE(trial.intersectsRect(cell->getBoundingBox()));
+    testsupport::GameTestEnvironment::shoot("title_trial_button.png");
+
+    driver.tap(centre(title->trialButton));
+    driver.advance(0.6);
+    TrialScene* hub = screen<TrialScene>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(host.callsOf("showAdmobBanner").back().args, HostArgs{false}) << "the banner leaves the hub's game free";
+
+    // Play the stage by one drag along its stroke, to the offer.
+    const std::vector<engine::Vec2> path = oneStrokeSolution();
+    ASSERT_FALSE(path.empty());
+    auto at = [](const engine::Vec2& cell) { return OneStrokeManager::getInstance()->getPanelPoint(cell); };
+    driver.touchBegan(at(path[0]));
+    for (size_t i = 1; i < path.size(); ++i) {
+        driver.touchMoved(at(path[i]));
+        driver.step();
+    }
+    driver.touchEnded(at(path.back()));
+    driver.advance(2.5);
+    ASSERT_NE(hub->nextButton, nullptr) << "the offer is up";
+    driver.tap(centre(hub->nextButton));
+    driver.advance(0.6);
+    EXPECT_EQ(TrialManager::getInstance()->nextStageCount, 1);
+    hub = screen<TrialScene>();
+    ASSERT_NE(hub, nullptr);
+
+    driver.tap(centre(hub->backButton));
+    driver.advance(0.6);
+    EXPECT_EQ(screen<TitleScene>(), title);
+    EXPECT_EQ(TrialManager::getInstance()->nextStageCount, 0);
+    const char* banner = GameManager::getInstance()->gameBannerType == 0 ? "showAdmobBanner" : "showADGBanner";
+    EXPECT_EQ(host.callsOf(banner).back().args, HostArgs{true}) << "the title's banner is back";
+    ASSERT_NE(title->trialButton, nullptr);
 }
 
 TEST_F(TitleFlow, ConfiguredTextsReachTheNotifications) {

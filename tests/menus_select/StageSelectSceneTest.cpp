@@ -286,7 +286,7 @@ TEST_F(StageSelectTest, ReleaseMessageUsesTheStageSelectWording) {
     engine::Director::getInstance()->popScene();
     driver.step();
     ASSERT_EQ(engine::MessageBox::history().size(), 1u);
-    EXPECT_EQ(engine::MessageBox::history()[0].message, "新いステージが解放されました");
+    EXPECT_EQ(engine::MessageBox::history()[0].message, "新しいステージが解放されました");
     EXPECT_EQ(engine::MessageBox::history()[0].title, "SPECIAL");
     EXPECT_EQ(s->pageLabel->getString(), "1/4");
 }
@@ -303,7 +303,7 @@ TEST_F(StageSelectTest, UltimateEndsWithAComingSoonPlaceholder) {
     EXPECT_EQ(b->releaseStatus, 0);
     auto* soon = dynamic_cast<engine::Label*>(b->getChildByName(StageButton::comingSoonName));
     ASSERT_NE(soon, nullptr);
-    EXPECT_EQ(soon->getString(), "Comming\nSoon");
+    EXPECT_EQ(soon->getString(), "Coming\nSoon");
     EXPECT_FLOAT_EQ(soon->getFontSize(), 20.f);
     EXPECT_EQ(pictures(b, "mini_star_gray.png"), 0);
     EXPECT_FALSE(locked(b));

@@ -231,7 +231,8 @@ void modeLock(art::OutputSet& out) {
     Painter p(static_cast<int>(kPad + w + 2), static_cast<int>(h + 2 * kPad));
     p.roundedRect(kPad, kPad, w, h, 34);
     p.fill(Color::rgb(40, 40, 48, 0.55));
-    Shapes::padlock(p, kPad + w / 2, kPad + h / 2, 84, Color::rgb(255, 200, 60), Color::rgb(235, 235, 240));
+    // On the star of the counter inset, clear of the mode's name on the left.
+    Shapes::padlock(p, kPad + w - 200, kPad + h / 2, 76, Color::rgb(255, 200, 60), Color::rgb(235, 235, 240));
     out.save(p, "level_select", "button_key.png");
 }
 
@@ -248,18 +249,22 @@ void ButtonArt::generate(art::OutputSet& out) {
     round(out, "RakutenMovie", "button_rakuten.png", "button_rakuten.png", pal::pink,
           [](Painter& p, double x, double y, double s, const Color& ink) { glyphCoin(p, x, y, s, ink, pal::pink); });
 
-    // Game screen: back, retry, hint (with a white disc where the hint counter sits).
+    // Game screen: back, retry, hint; the hint counter sits on its own disc, so the disc can
+    // go once no hints are left.
     round(out, "game", "button_back_off.png", "button_back_on.png", pal::orange, glyphBack);
     round(out, "game", "button_retry_off.png", "button_retry_on.png", pal::green, glyphRetry);
     round(out, "game", "button_hint_off.png", "button_hint_on.png", pal::gold,
           [](Painter& p, double x, double y, double s, const Color& ink) {
               glyphBulb(p, x - s * 0.1, y - s * 0.04, s * 0.95, ink);
-              // The counter label is drawn 23 right of and 10 below the button centre.
-              p.circle(x + 23, y + 10, 15);
-              p.fill(Color::rgb(255, 255, 255));
-              p.circle(x + 23, y + 10, 15);
-              p.stroke(Color::rgb(230, 160, 20), 2);
           });
+    {
+        Painter p(34, 34);
+        p.circle(17, 17, 15);
+        p.fill(Color::rgb(255, 255, 255));
+        p.circle(17, 17, 15);
+        p.stroke(Color::rgb(230, 160, 20), 2);
+        out.save(p, "game", "hint_badge.png");
+    }
 
     // Stage select paging.
     auto arrow = [&](const std::string& off, const std::string& on, bool left) {

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "stagedata/BoardShapeMaker.h"
+#include "stagedata/FirstStageBoards.h"
 #include "stagedata/PathCoverSolver.h"
 #include "stagedata/Rng.h"
 #include "stagedata/StagePlan.h"
@@ -148,11 +149,94 @@ std::vector<std::vector<int>> HandMadeStageMaker::cutPath(const std::vector<int>
     return pieces;
 }
 
+bool HandMadeStageMaker::prove(Stage& s) {
+    std::vector<std::vector<int>>& pieces = s.solution;
+    // Groups are numbered in the order the game scans the map (columns outer, rows
+    // inner), so the proof below sees the start panels as any reader of the file does.
+    std::sort(pieces.begin(), pieces.end(), [&](const auto& a, const auto& b) {
+        const int xa = s.board.xOf(a.front()), xb = s.board.xOf(b.front());
+        return xa != xb ? xa < xb : s.board.yOf(a.front()) < s.board.yOf(b.front());
+    });
+
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        s.starts.push_back(pieces[i].front());
+        s.groups.push_back(StageTileset::groupValue(static_cast<int>(i)));
+    }
+    if (!PathCoverSolver::checkCover(s.board, s.starts, s.solution).empty()) return false;
+
+    // Hints: the longest path first; the second hint goes on along it when the
+    // board has one colour, otherwise it starts the next longest path. A hint is cut
+    // short where its cells could be walked in more than one order.
+    std::vector<size_t> order(pieces.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return pieces[a].size() > pieces[b].size(); });
+    const auto& p1 = pieces[order[0]];
+    const bool onePath = pieces.size() == 1;
+    const auto& p2 = onePath ? p1 : pieces[order[1]];
+    int n1 = hintLength(p1.size(), onePath);
+    int n2 = onePath ? std::min(n1, static_cast<int>(p1.size()) - 1 - n1) : hintLength(p2.size(), false);
+    const int from2 = onePath ? 1 + n1 : 1;  // where the second hint starts on its path
+    auto slice = [](const std::vector<int>& p, int from, int n) {
+        return std::vector<int>(p.begin() + from, p.begin() + from + n);
+    };
+    while (n1 > 1 && hintOrders(s.board, p1.front(), slice(p1, 1, n1), {}, 2) > 1) --n1;
+    if (onePath) {
+        while (n2 > 1 && hintOrders(s.board, p1.front(), slice(p1, 1, n1), slice(p1, 1 + n1, n2), 2) > 1) --n2;
+    } else {
+        while (n2 > 1 && hintOrders(s.board, p2.front(), slice(p2, 1, n2), {}, 2) > 1) --n2;
+    }
+    s.firstHintGroup = s.groups[order[0]];
+    s.firstHint = slice(p1, 1, n1);
+    s.secondHintGroup = s.groups[onePath ? order[0] : order[1]];
+    s.secondHint = slice(p2, onePath ? 1 + n1 : from2, n2);
+    if (s.firstHint.empty() || s.secondHint.empty()) return false;
+
+    // The proof: the solver alone finds a cover from the start panels, and one
+    // that begins with the hinted cells. Its effort ranks the candidates: a board
+    // on which the search has to back up more leaves more wrong ways to try.
+    PathCoverSolver::Options proofOptions;
+    proofOptions.nodeLimit = kProofBudget;
+    const auto proof = PathCoverSolver(s.board, s.starts, proofOptions).run();
+    if (proof.outcome != SolveOutcome::Solved) return false;
+    bool plain = true;
+    for (size_t j = 0; j < s.starts.size() && plain; ++j) {
+        const auto& first = s.groups[j] == s.firstHintGroup ? s.firstHint : std::vector<int>{};
+        const auto& second = s.groups[j] == s.secondHintGroup ? s.secondHint : std::vector<int>{};
+        plain = hintOrders(s.board, s.starts[j], first, second, 2) == 1;
+    }
+    if (!plain) return false;
+    PathCoverSolver::Options hinted = proofOptions;
+    hinted.prefixes = hintPrefixes(s);
+    if (PathCoverSolver(s.board, s.starts, hinted).run().outcome != SolveOutcome::Solved) return false;
+    s.searchEffort = std::min<uint64_t>(proof.nodes, 20'000);
+    return true;
+}
+
 std::optional<HandMadeStageMaker::Stage> HandMadeStageMaker::make(int mode, int number, std::string& error) const {
     const StagePlan::Row* row = plan_.find(mode, number);
     if (!row) {
         error = "no plan row";
         return std::nullopt;
+    }
+    if (auto drawn = FirstStageBoards::find(mode, number)) {
+        Stage s;
+        s.mode = mode;
+        s.number = number;
+        s.board = StageBoard(row->mapWidth, row->mapHeight);
+        for (const auto& path : *drawn) {
+            std::vector<int> piece;
+            for (const auto& c : path) {
+                s.board.setCell(c.x, c.y, true);
+                piece.push_back(s.board.index(c.x, c.y));
+            }
+            s.solution.push_back(std::move(piece));
+        }
+        if (!prove(s)) {
+            error = "the drawn board is not proven";
+            return std::nullopt;
+        }
+        return s;
     }
     Rng rng(Rng::seedFrom(fileName(mode, number)));
     const double t = row->lastStage > row->firstStage
@@ -181,70 +265,12 @@ std::optional<HandMadeStageMaker::Stage> HandMadeStageMaker::make(int mode, int 
             pieces = cutPath(*full, colours, row->minPathLength, rng);
         }
         if (static_cast<int>(pieces.size()) != colours) continue;
-        // Groups are numbered in the order the game scans the map (columns outer, rows
-        // inner), so the proof below sees the start panels as any reader of the file does.
-        std::sort(pieces.begin(), pieces.end(), [&](const auto& a, const auto& b) {
-            const int xa = board->xOf(a.front()), xb = board->xOf(b.front());
-            return xa != xb ? xa < xb : board->yOf(a.front()) < board->yOf(b.front());
-        });
-
         Stage s;
         s.mode = mode;
         s.number = number;
         s.board = *board;
         s.solution = pieces;
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            s.starts.push_back(pieces[i].front());
-            s.groups.push_back(StageTileset::groupValue(static_cast<int>(i)));
-        }
-        if (!PathCoverSolver::checkCover(s.board, s.starts, s.solution).empty()) continue;
-
-        // Hints: the longest path first; the second hint goes on along it when the
-        // board has one colour, otherwise it starts the next longest path. A hint is cut
-        // short where its cells could be walked in more than one order.
-        std::vector<size_t> order(pieces.size());
-        std::iota(order.begin(), order.end(), size_t{0});
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return pieces[a].size() > pieces[b].size(); });
-        const auto& p1 = pieces[order[0]];
-        const bool onePath = pieces.size() == 1;
-        const auto& p2 = onePath ? p1 : pieces[order[1]];
-        int n1 = hintLength(p1.size(), onePath);
-        int n2 = onePath ? std::min(n1, static_cast<int>(p1.size()) - 1 - n1) : hintLength(p2.size(), false);
-        const int from2 = onePath ? 1 + n1 : 1;  // where the second hint starts on its path
-        auto slice = [](const std::vector<int>& p, int from, int n) {
-            return std::vector<int>(p.begin() + from, p.begin() + from + n);
-        };
-        while (n1 > 1 && hintOrders(*board, p1.front(), slice(p1, 1, n1), {}, 2) > 1) --n1;
-        if (onePath) {
-            while (n2 > 1 && hintOrders(*board, p1.front(), slice(p1, 1, n1), slice(p1, 1 + n1, n2), 2) > 1) --n2;
-        } else {
-            while (n2 > 1 && hintOrders(*board, p2.front(), slice(p2, 1, n2), {}, 2) > 1) --n2;
-        }
-        s.firstHintGroup = s.groups[order[0]];
-        s.firstHint = slice(p1, 1, n1);
-        s.secondHintGroup = s.groups[onePath ? order[0] : order[1]];
-        s.secondHint = slice(p2, onePath ? 1 + n1 : from2, n2);
-        if (s.firstHint.empty() || s.secondHint.empty()) continue;
-
-        // The proof: the solver alone finds a cover from the start panels, and one
-        // that begins with the hinted cells. Its effort ranks the candidates: a board
-        // on which the search has to back up more leaves more wrong ways to try.
-        PathCoverSolver::Options proofOptions;
-        proofOptions.nodeLimit = kProofBudget;
-        const auto proof = PathCoverSolver(s.board, s.starts, proofOptions).run();
-        if (proof.outcome != SolveOutcome::Solved) continue;
-        bool plain = true;
-        for (size_t j = 0; j < s.starts.size() && plain; ++j) {
-            const auto& first = s.groups[j] == s.firstHintGroup ? s.firstHint : std::vector<int>{};
-            const auto& second = s.groups[j] == s.secondHintGroup ? s.secondHint : std::vector<int>{};
-            plain = hintOrders(s.board, s.starts[j], first, second, 2) == 1;
-        }
-        if (!plain) continue;
-        PathCoverSolver::Options hinted = proofOptions;
-        hinted.prefixes = hintPrefixes(s);
-        if (PathCoverSolver(s.board, s.starts, hinted).run().outcome != SolveOutcome::Solved) continue;
-        s.searchEffort = std::min<uint64_t>(proof.nodes, 20'000);
+        if (!prove(s)) continue;
         ++made;
         if (!best || s.searchEffort > best->searchEffort) best = std::move(s);
     }

@@ -53,6 +53,10 @@ public:
     static std::vector<std::vector<int>> cutPath(const std::vector<int>& path, int count, int minLength, Rng& rng);
 
 private:
+    // Numbers the groups, takes the hints from the solution and proves the board with and
+    // without them; false when any of it fails.
+    static bool prove(Stage& s);
+
     const StagePlan& plan_;
 };
 

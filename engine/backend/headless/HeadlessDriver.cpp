@@ -31,6 +31,8 @@ void HeadlessDriver::touchCancelled(const Vec2& p, int id) {
     Director::getInstance()->getEventDispatcher()->dispatchTouch(EventDispatcher::TouchPhase::Cancelled, id, p);
 }
 
+bool HeadlessDriver::pressBack() { return Director::getInstance()->getEventDispatcher()->dispatchBackKey(); }
+
 void HeadlessDriver::tap(const Vec2& p, int id) {
     touchBegan(p, id);
     step();

@@ -16,6 +16,8 @@ public:
     void touchMoved(const Vec2& p, int id = 1);
     void touchEnded(const Vec2& p, int id = 1);
     void touchCancelled(const Vec2& p, int id = 1);
+    // The back key (Escape); whether anything on screen heard it.
+    bool pressBack();
     // Began, one frame, ended.
     void tap(const Vec2& p, int id = 1);
     double now() const { return now_; }

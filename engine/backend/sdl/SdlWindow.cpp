@@ -53,6 +53,10 @@ void SdlWindow::pollEvents(const Callbacks& cb) {
             case SDL_QUIT:
                 if (cb.quit) cb.quit();
                 break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && cb.back)
+                    cb.back();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && cb.touch) {
                     mouseDown_ = true;
