@@ -261,8 +261,8 @@ public class JniHostTest {
 
     // Title start, Easy, stage 1; the stage's one path from its start panel; close the
     // result's rectangle, tap the result away, share on the clear layer.
-    static final String CLEAR_TOUCHES = "3:320,306;3.5:320,971;4:88,990;5:320,488;5.2:419,488;5.4:518,488;5.6:518,588;"
-            + "5.8:419,588;6:320,588;6.2:221,588;6.4:122,588;6.6:122,488;6.8:221,488;13.5:320,250;14.5:320,600;16.5:160,200";
+    static final String CLEAR_TOUCHES = "3:320,306;3.5:320,971;4:88,990;5:122,488;5.2:221,488;5.4:320,488;5.6:419,488;"
+            + "5.8:518,488;6:518,588;6.2:419,588;6.4:320,588;6.6:221,588;6.8:122,588;13.5:320,250;14.5:320,600;16.5:160,200";
 
     // Info button, the reward button, the reward layer's video button, again the reward
     // button and its reward-view video button.
