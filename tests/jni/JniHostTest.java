@@ -83,6 +83,7 @@ public class JniHostTest {
             case "strings": strings(); break;
             case "wrong_signature": wrongSignature(); break;
             case "title_buttons": titleButtons(); break;
+            case "missing_alert_class": missingAlertClass(); break;
             case "clear_admob": clear(true); break;
             case "clear_adg": clear(false); break;
             case "all_reached": allReached(); break;
@@ -203,6 +204,21 @@ public class JniHostTest {
         expect(indexOf(all, "showAdmobBanner", null) < 0 && indexOf(all, "showADGBanner", null) < 0,
                 "no banner switch reached a method of another signature");
         expect(indexOf(all, "sendScreenTracking", List.of("タイトル画面")) > 0, "the title came after the splash");
+    }
+
+    /**
+     * Run without the alert class on the class path: the splash's retry alert finds no
+     * class and nothing happens, with no exception left behind. Before it, a malformed
+     * command line is refused the way tessra refuses it.
+     */
+    static void missingAlertClass() throws IOException {
+        expect(GameRunner.nativeRun(new String[] {"--no-such-option"}) == 2, "a malformed option gives exit code 2");
+        String missing = fileUrl(work.resolve("no-such-config.json").toString());
+        expect(run("--seconds", "3", "--config-url", missing) == 0, "exit code 0");
+        List<Call> all = HostCallLog.calls();
+        expect(all.stream().noneMatch(c -> c.className.equals(ALERT)), "no alert call reached Java");
+        expect(indexOf(all, "sendScreenTracking", List.of("スプラッシュ画面")) == 0 && all.size() == 1,
+                "the splash stays, waiting for an answer that cannot come");
     }
 
     /** The title's info and reward buttons with an AdMob video ready, then the background. */
