@@ -84,6 +84,7 @@ public class JniHostTest {
             case "wrong_signature": wrongSignature(); break;
             case "title_buttons": titleButtons(); break;
             case "missing_alert_class": missingAlertClass(); break;
+            case "long_session": longSession(); break;
             case "clear_admob": clear(true); break;
             case "clear_adg": clear(false); break;
             case "all_reached": allReached(); break;
@@ -219,6 +220,20 @@ public class JniHostTest {
         expect(all.stream().noneMatch(c -> c.className.equals(ALERT)), "no alert call reached Java");
         expect(indexOf(all, "sendScreenTracking", List.of("スプラッシュ画面")) == 0 && all.size() == 1,
                 "the splash stays, waiting for an answer that cannot come");
+    }
+
+    /**
+     * Title and difficulty select in turn, dozens of times, all within one native call:
+     * a host call that kept a local reference would pile them up past the VM's capacity,
+     * which -Xcheck:jni reports.
+     */
+    static void longSession() throws IOException {
+        StringBuilder touches = new StringBuilder();
+        for (int i = 0; i < 45; ++i) touches.append(i == 0 ? "" : ";").append(3 + i).append(":320,306;").append(3.5 + i).append(":60,1071");
+        expect(run("--seconds", "49", "--config-url", fileUrl(shippedConfig), "--touch", touches.toString()) == 0, "exit code 0");
+        long visits = HostCallLog.calls().stream().filter(c -> c.method.equals("sendScreenTracking")
+                && c.args.equals(List.of("難易度選択画面"))).count();
+        expect(visits >= 20, "the difficulty select came again and again: " + visits);
     }
 
     /** The title's info and reward buttons with an AdMob video ready, then the background. */
