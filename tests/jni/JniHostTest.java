@@ -142,9 +142,9 @@ public class JniHostTest {
     /** Maio ready, the hint offer plays its video, the close gives the hint. */
     static void video() throws IOException {
         AppActivity.maioReady = true;
-        // The hint button, then the offer's watch button once it is up.
-        expect(run("--seconds", "5", "--stage", "1:2", "--touch", "2:580,986;3.5:180,498", "--dump-scene", dump()) == 0,
-                "exit code 0");
+        // Title start, Easy, stage 1; the hint button, then the offer's watch button once it is up.
+        expect(run("--seconds", "8", "--config-url", fileUrl(shippedConfig), "--touch",
+                "3:320,306;3.5:320,971;4:88,990;5:580,986;6.5:180,498", "--dump-scene", dump()) == 0, "exit code 0");
         List<Call> all = HostCallLog.calls();
         int offer = indexOf(all, "sendScreenTracking", List.of("タイムオーバー画面"));
         int maio = indexOf(all, "showMaioMovie", List.of());
