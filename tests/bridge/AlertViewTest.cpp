@@ -160,3 +160,25 @@ TEST(HostBridge, CallsOnlyWhatIsRegisteredWithTheExactKey) {
     HostBridge::unregisterMethod("a/B", "m", "(I)I");
     EXPECT_FALSE(HostBridge::hasMethod("a/B", "m", "(I)I"));
 }
+
+TEST(HostBridge, AResolverAnswersWhatTheTableLacks) {
+    std::vector<std::string> asked;
+    HostBridge::setResolver([&](const std::string& cls, const std::string& name, const std::string& sig, bool instance) {
+        asked.push_back(cls + " " + name + sig + (instance ? " instance" : " static"));
+        if (name != "found") return HostBridge::Method();
+        return HostBridge::Method([](const HostArgs& args) { return HostValue(int32_t(args.size())); });
+    });
+    HostBridge::registerMethod("a/B", "table", "()I", [](const HostArgs&) { return HostValue(int32_t(-7)); });
+    EXPECT_EQ(HostBridge::callStatic("a/B", "table", "()I"), HostValue(int32_t(-7)));  // the table first
+    EXPECT_EQ(HostBridge::callStatic("a/B", "found", "(I)I", {int32_t(1)}), HostValue(int32_t(1)));
+    EXPECT_EQ(HostBridge::callStatic("a/B", "missing", "()I"), HostValue());
+    EXPECT_TRUE(HostBridge::hasMethod("a/B", "found", "()V"));
+    EXPECT_FALSE(HostBridge::hasMethod("a/B", "missing", "()V"));
+    // Instance methods: the receiver's class, the receiver first.
+    EXPECT_EQ(HostBridge::callMethod(HostObject{"o/O", 3}, "found", "(I)I", {int32_t(1)}), HostValue(int32_t(2)));
+    EXPECT_EQ(asked, (std::vector<std::string>{"a/B found(I)I static", "a/B missing()I static", "a/B found()V static",
+                                               "a/B missing()V static", "o/O found(I)I instance"}));
+    HostBridge::setResolver({});
+    EXPECT_EQ(HostBridge::callStatic("a/B", "found", "(I)I", {int32_t(1)}), HostValue());
+    HostBridge::clear();
+}

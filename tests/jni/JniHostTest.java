@@ -83,6 +83,8 @@ public class JniHostTest {
             case "strings": strings(); break;
             case "wrong_signature": wrongSignature(); break;
             case "title_buttons": titleButtons(); break;
+            case "missing_alert_class": missingAlertClass(); break;
+            case "long_session": longSession(); break;
             case "clear_admob": clear(true); break;
             case "clear_adg": clear(false); break;
             case "all_reached": allReached(); break;
@@ -140,9 +142,9 @@ public class JniHostTest {
     /** Maio ready, the hint offer plays its video, the close gives the hint. */
     static void video() throws IOException {
         AppActivity.maioReady = true;
-        // The hint button, then the offer's watch button once it is up.
-        expect(run("--seconds", "5", "--stage", "1:2", "--touch", "2:580,986;3.5:180,498", "--dump-scene", dump()) == 0,
-                "exit code 0");
+        // Title start, Easy, stage 1; the hint button, then the offer's watch button once it is up.
+        expect(run("--seconds", "8", "--config-url", fileUrl(shippedConfig), "--touch",
+                "3:320,306;3.5:320,971;4:88,990;5:580,986;6.5:180,498", "--dump-scene", dump()) == 0, "exit code 0");
         List<Call> all = HostCallLog.calls();
         int offer = indexOf(all, "sendScreenTracking", List.of("タイムオーバー画面"));
         int maio = indexOf(all, "showMaioMovie", List.of());
@@ -203,6 +205,35 @@ public class JniHostTest {
         expect(indexOf(all, "showAdmobBanner", null) < 0 && indexOf(all, "showADGBanner", null) < 0,
                 "no banner switch reached a method of another signature");
         expect(indexOf(all, "sendScreenTracking", List.of("タイトル画面")) > 0, "the title came after the splash");
+    }
+
+    /**
+     * Run without the alert class on the class path: the splash's retry alert finds no
+     * class and nothing happens, with no exception left behind. Before it, a malformed
+     * command line is refused the way tessra refuses it.
+     */
+    static void missingAlertClass() throws IOException {
+        expect(GameRunner.nativeRun(new String[] {"--no-such-option"}) == 2, "a malformed option gives exit code 2");
+        String missing = fileUrl(work.resolve("no-such-config.json").toString());
+        expect(run("--seconds", "3", "--config-url", missing) == 0, "exit code 0");
+        List<Call> all = HostCallLog.calls();
+        expect(all.stream().noneMatch(c -> c.className.equals(ALERT)), "no alert call reached Java");
+        expect(indexOf(all, "sendScreenTracking", List.of("スプラッシュ画面")) == 0 && all.size() == 1,
+                "the splash stays, waiting for an answer that cannot come");
+    }
+
+    /**
+     * Title and difficulty select in turn, dozens of times, all within one native call:
+     * a host call that kept a local reference would pile them up past the VM's capacity,
+     * which -Xcheck:jni reports.
+     */
+    static void longSession() throws IOException {
+        StringBuilder touches = new StringBuilder();
+        for (int i = 0; i < 45; ++i) touches.append(i == 0 ? "" : ";").append(3 + i).append(":320,306;").append(3.5 + i).append(":60,1071");
+        expect(run("--seconds", "49", "--config-url", fileUrl(shippedConfig), "--touch", touches.toString()) == 0, "exit code 0");
+        long visits = HostCallLog.calls().stream().filter(c -> c.method.equals("sendScreenTracking")
+                && c.args.equals(List.of("難易度選択画面"))).count();
+        expect(visits >= 20, "the difficulty select came again and again: " + visits);
     }
 
     /** The title's info and reward buttons with an AdMob video ready, then the background. */
