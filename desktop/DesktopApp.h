@@ -24,9 +24,13 @@ public:
     // The process exit code the run ends with, when the frame loop itself ended well
     // (a stage-creation run that could not write its files sets 1).
     static void setExitCode(int code);
+    // False, with a message, when the resource root cannot run the game (the stage
+    // table is not in it). The demo needs none.
+    static bool checkResources(std::string& error);
 
 private:
     static int runHeadless(const CommandLine& o, engine::Application& app);
     static int runWindow(const CommandLine& o, engine::Application& app);
-    static void finish(const CommandLine& o);
+    // Writes the dump and the screenshot asked for; false when one cannot be written.
+    static bool finish(const CommandLine& o);
 };
