@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <climits>
@@ -12,6 +13,7 @@
 
 #include "AppDelegate.h"
 #include "DesktopApp.h"
+#include "DifficultyButton.h"
 #include "GameManager.h"
 #include "Common.h"
 #include "MainGameScene.h"
@@ -152,7 +154,8 @@ private:
             GameManager* game = GameManager::getInstance();
             auto difficulty = SelectDifficultScene::createScene();
             game->difficultyMode = static_cast<Enums::DifficultyMode>(mode);
-            game->setPageNumber((stage - 1) / StageSelectScene::buttonsPerPage);
+            const int opened = DifficultyButton::openedPageCount(game->difficultyMode);
+            game->setPageNumber(std::max(0, std::min((stage - 1) / StageSelectScene::buttonsPerPage, opened - 1)));
             auto stages = StageSelectScene::createScene();
             auto board = MainGameScene::createSceneForStage(mode, stage);
             if (!difficulty || !stages || !board) {
