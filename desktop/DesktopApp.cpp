@@ -94,6 +94,11 @@ int DesktopApp::run(const std::vector<std::string>& args) {
     FileUtils* fu = FileUtils::getInstance();
     fu->setResourceRoot(o.resources.empty() ? std::string(TESSRA_DEFAULT_RESOURCES) : o.resources);
     if (!o.demo && !checkResources(error)) return refuse(error);
+    // Saves, downloads, host.log and stage files all go to the data folder.
+    if (!o.dataDir.empty()) fu->setWritablePath(std::filesystem::absolute(o.dataDir).string());
+    const std::string data = fu->getWritablePath();
+    if (!std::filesystem::is_directory(data) || ::access(data.c_str(), W_OK) != 0)
+        return refuse("cannot write in the data folder " + data);
     if (!o.logFile.empty() && !Log::setFile(o.logFile))
         return refuse("cannot write the log file " + o.logFile + ": " + std::strerror(errno));
     g_exitCode = 0;
@@ -114,7 +119,6 @@ int DesktopApp::run(const std::vector<std::string>& args) {
     if (o.createStages && o.headless && !o.fpsGiven) o.fps = kCreationFps;
     g_options = o;
 
-    if (!o.dataDir.empty()) fu->setWritablePath(std::filesystem::absolute(o.dataDir).string());
     // A stage-creation run only writes stage files: the player's saved progress stays
     // untouched (its store lives in memory).
     UserDefault::setDirectory(o.createStages ? std::string() : fu->getWritablePath());

@@ -61,6 +61,7 @@ TEST_F(CommandLineRun, ExitCodesAndMessages) {
         {2, quick + "--dump-scene missing/scene.json", "cannot write the scene dump missing/scene.json"},
         {2, quick + "--log missing/run.log", "cannot write the log file missing/run.log"},
         {2, quick + "--dump-scene data", "it is a folder"},
+        {2, "--headless --seconds 0.1 --data-dir out.txt/data", "cannot write in the data folder"},
         // A resources folder without the stage table.
         {2, quick + "--resources no_table", "the resources folder no_table has no Tessra_stage.csv"},
         // Window runs: no display is an error, a driver the user chose is used.
