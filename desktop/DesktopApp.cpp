@@ -1,6 +1,10 @@
 #include "DesktopApp.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/backend/headless/HeadlessDriver.h"
@@ -31,6 +35,33 @@ int g_exitCode = 0;
 // A stage-creation run steps 0.1 s frames unless told otherwise: every one of its
 // timings (0.1 s steps, 0.3 s waits) falls on a frame boundary.
 constexpr int kCreationFps = 10;
+
+// A requested output must have a writable folder to go into: checked before the run, so
+// a run does not end by failing to write what it was made for.
+bool checkOutput(const char* what, const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = std::string("cannot write the ") + what + " " + path + ": it is a folder";
+        return false;
+    }
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fs::is_directory(folder, ec)) {
+        error = std::string("cannot write the ") + what + " " + path + ": there is no folder " + folder.string();
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        error = std::string("cannot write the ") + what + " " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "tessra: %s\n", message.c_str());
+    return 2;
+}
 }  // namespace
 
 void DesktopApp::setExitCode(int code) { g_exitCode = code; }
@@ -54,27 +85,40 @@ int DesktopApp::run(const std::vector<std::string>& args) {
         return 0;
     }
     TouchScript script;
-    if (!o.touchScript.empty() && !script.parse(o.touchScript, error)) {
-        std::fprintf(stderr, "tessra: %s\n", error.c_str());
-        return 2;
+    if (!o.touchScript.empty() && !script.parse(o.touchScript, error)) return refuse(error);
+    for (const auto& [what, path] : {std::pair<const char*, const std::string&>{"screenshot", o.screenshot},
+                                     {"scene dump", o.dumpScene},
+                                     {"log file", o.logFile}}) {
+        if (!path.empty() && !checkOutput(what, path, error)) return refuse(error);
     }
+    FileUtils* fu = FileUtils::getInstance();
+    fu->setResourceRoot(o.resources.empty() ? std::string(TESSRA_DEFAULT_RESOURCES) : o.resources);
+    if (!o.demo && !checkResources(error)) return refuse(error);
+    // Saves, downloads, host.log and stage files all go to the data folder.
+    if (!o.dataDir.empty()) fu->setWritablePath(std::filesystem::absolute(o.dataDir).string());
+    const std::string data = fu->getWritablePath();
+    if (!std::filesystem::is_directory(data) || ::access(data.c_str(), W_OK) != 0)
+        return refuse("cannot write in the data folder " + data);
+    if (!o.logFile.empty() && !Log::setFile(o.logFile))
+        return refuse("cannot write the log file " + o.logFile + ": " + std::strerror(errno));
     g_exitCode = 0;
-    if (!o.logFile.empty()) Log::setFile(o.logFile);
     if (o.seed) Random::seed(*o.seed);
-    if (o.createStages && !o.headless) {
-        // Watched in a window where there is a display, headless where there is none.
-        g_window = createWindowBackend("Tessra", o.windowWidth, o.windowHeight);
-        if (!g_window) {
-            ENGINE_LOG("tessra: no window could be opened; the stage creation runs headless");
+    if (!o.headless) {
+        std::string whyNot;
+        g_window = createWindowBackend("Tessra", o.windowWidth, o.windowHeight, &whyNot);
+        if (!g_window && o.createStages) {
+            // Watched in a window where there is a display, headless where there is none.
+            ENGINE_LOG("tessra: no window can be opened (%s); the stage creation runs headless", whyNot.c_str());
             o.headless = true;
+        } else if (!g_window) {
+            ENGINE_LOG("tessra: no window can be opened (%s); run with --headless", whyNot.c_str());
+            Log::setFile("");
+            return 1;
         }
     }
     if (o.createStages && o.headless && !o.fpsGiven) o.fps = kCreationFps;
     g_options = o;
 
-    FileUtils* fu = FileUtils::getInstance();
-    fu->setResourceRoot(o.resources.empty() ? std::string(TESSRA_DEFAULT_RESOURCES) : o.resources);
-    if (!o.dataDir.empty()) fu->setWritablePath(std::filesystem::absolute(o.dataDir).string());
     // A stage-creation run only writes stage files: the player's saved progress stays
     // untouched (its store lives in memory).
     UserDefault::setDirectory(o.createStages ? std::string() : fu->getWritablePath());
@@ -85,7 +129,10 @@ int DesktopApp::run(const std::vector<std::string>& args) {
     std::unique_ptr<Application> app = createApplication(o);
     int rc = o.headless ? runHeadless(o, *app) : runWindow(o, *app);
     if (rc == 0) rc = g_exitCode;
-    finish(o);
+    const Director* d = Director::getInstance();
+    ENGINE_LOG("tessra: %llu frames, %.2f s of game time", static_cast<unsigned long long>(d->getTotalFrames()),
+               d->getTotalTime());
+    if (!finish(o) && rc == 0) rc = 1;
     Downloader::setDefaultPoster({});
     Director::destroyInstance();
     UserDefault::destroyInstance();
@@ -100,18 +147,19 @@ int DesktopApp::runHeadless(const CommandLine& o, Application& app) {
     Director* d = Director::getInstance();
     // The headless frame is a phone-shaped 640 x 1136 surface.
     d->getView()->setFrameSize(Size(640, 1136));
-    if (!o.screenshot.empty()) {
-        g_offscreen = createOffscreenRenderer(640, 1136);
-        d->setRenderBackend(g_offscreen.get());
-    }
+    // The off-screen renderer also measures text with the real fonts, so labels have the
+    // same sizes with or without a screenshot; it draws frames only for one.
+    g_offscreen = createOffscreenRenderer(640, 1136);
+    if (!o.screenshot.empty()) d->setRenderBackend(g_offscreen.get());
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) return 1;
+    d->setAnimationInterval(1.0 / o.fps);
     TouchScript script;
     std::string error;
     script.parse(o.touchScript, error);
     HeadlessDriver driver(1.0 / o.fps);
     // Without --seconds a headless run lasts until the game ends it (or 10 s).
-    const double limit = o.seconds ? *o.seconds : (o.createStages ? 1e9 : 10.0);
+    const double limit = o.seconds ? *o.seconds : (o.createStages ? 1e9 : CommandLine::defaultHeadlessSeconds);
     bool background = false, wentBack = false, cameBack = false;
     while (driver.now() + 1e-9 < limit && !d->isEnding()) {
         const double t = driver.now() + driver.frameInterval();
@@ -136,15 +184,11 @@ int DesktopApp::runHeadless(const CommandLine& o, Application& app) {
 }
 
 int DesktopApp::runWindow(const CommandLine& o, Application& app) {
-    if (!g_window) g_window = createWindowBackend("Tessra", o.windowWidth, o.windowHeight);
-    if (!g_window) {
-        ENGINE_LOG("tessra: no window could be opened (try --headless)");
-        return 1;
-    }
     Director* d = Director::getInstance();
     d->setRenderBackend(g_window.get());
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) return 1;
+    if (o.fpsGiven) d->setAnimationInterval(1.0 / o.fps);
     TouchScript script;
     std::string error;
     script.parse(o.touchScript, error);
@@ -160,6 +204,7 @@ int DesktopApp::runWindow(const CommandLine& o, Application& app) {
     const double start = g_window->now();
     double last = start;
     double gameTime = 0.0;
+    bool wentBack = false, cameBack = false;
     while (!quit && !d->isEnding()) {
         g_window->pollEvents(cb);
         const double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / o.fps;
@@ -174,25 +219,41 @@ int DesktopApp::runWindow(const CommandLine& o, Application& app) {
         for (const auto& ev : script.eventsForFrame(gameTime, dt)) {
             cb.touch(static_cast<int>(ev.phase), 100 + ev.id, ev.point);
         }
+        if (o.backgroundAt && !wentBack && gameTime >= *o.backgroundAt) {
+            wentBack = true;
+            app.applicationDidEnterBackground();
+        }
+        if (o.foregroundAt && wentBack && !cameBack && gameTime >= *o.foregroundAt) {
+            cameBack = true;
+            app.applicationWillEnterForeground();
+        }
         d->mainLoop(dt);
         if (o.seconds && gameTime >= *o.seconds) break;
     }
     return 0;
 }
 
-void DesktopApp::finish(const CommandLine& o) {
+bool DesktopApp::finish(const CommandLine& o) {
     Director* d = Director::getInstance();
-    if (!o.dumpScene.empty() && !SceneDump::writeRunningScene(o.dumpScene))
-        ENGINE_LOG("tessra: cannot write scene dump %s", o.dumpScene.c_str());
+    bool ok = true;
+    if (!o.dumpScene.empty() && !SceneDump::writeRunningScene(o.dumpScene)) {
+        ENGINE_LOG("tessra: cannot write the scene dump %s", o.dumpScene.c_str());
+        ok = false;
+    }
     if (!o.screenshot.empty()) {
         RenderBackend* b = d->getRenderBackend();
         if (!b) {
-            ENGINE_LOG("tessra: no renderer for the screenshot");
+            ENGINE_LOG("tessra: no renderer for the screenshot %s", o.screenshot.c_str());
+            ok = false;
         } else {
             RenderQueue q;
             d->buildRenderQueue(q);
             b->render(q);
-            if (!b->saveScreenshot(o.screenshot)) ENGINE_LOG("tessra: cannot write screenshot %s", o.screenshot.c_str());
+            if (!b->saveScreenshot(o.screenshot)) {
+                ENGINE_LOG("tessra: cannot write the screenshot %s", o.screenshot.c_str());
+                ok = false;
+            }
         }
     }
+    return ok;
 }

@@ -28,9 +28,13 @@ public:
     // linking: tessra takes the desktop host (DesktopHostChoice.cpp), libtessra.so
     // defines its own and takes the JNI host.
     static std::shared_ptr<void> createHost(const CommandLine& options);
+    // False, with a message, when the resource root cannot run the game (the stage
+    // table is not in it). The demo needs none.
+    static bool checkResources(std::string& error);
 
 private:
     static int runHeadless(const CommandLine& o, engine::Application& app);
     static int runWindow(const CommandLine& o, engine::Application& app);
-    static void finish(const CommandLine& o);
+    // Writes the dump and the screenshot asked for; false when one cannot be written.
+    static bool finish(const CommandLine& o);
 };

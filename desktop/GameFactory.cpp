@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,11 +13,15 @@
 
 #include "AppDelegate.h"
 #include "DesktopApp.h"
+#include "DifficultyButton.h"
 #include "GameManager.h"
 #include "Common.h"
 #include "MainGameScene.h"
+#include "SelectDifficultScene.h"
 #include "SplashScene.h"
 #include "StageCreationRun.h"
+#include "StageManager.h"
+#include "StageSelectScene.h"
 #include "TitleScene.h"
 #include "TrialScene.h"
 #include "EngineDemoScene.h"
@@ -94,7 +100,7 @@ public:
     ~DesktopGameApp() override {
         if (engine::Director::exists()) {
             engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
-            engine::Director::getInstance()->getScheduler()->unscheduleUpdate(&trialType_);
+            engine::Director::getInstance()->getScheduler()->unscheduleUpdate(&overTitle_);
         }
         SplashScene::setConfigurationURLSource({});
         host_.reset();
@@ -103,7 +109,6 @@ public:
     void initGLContextAttrs() override { game_.initGLContextAttrs(); }
     bool applicationDidFinishLaunching() override {
         if (!game_.applicationDidFinishLaunching()) return false;
-        // --stage MODE:N goes straight to a board.
         const CommandLine& o = DesktopApp::options();
         if (o.headless)
             engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, INT_MIN, false,
@@ -116,7 +121,7 @@ public:
             };
             return creation_->start();
         }
-        if (o.stageMode) return MainGameScene::runStageDirectly(o.stageMode, o.stageNumber);
+        if (o.stageMode) openStageOverMenus(o.stageMode, o.stageNumber);
         if (o.trialType) openTrialOverTitle(o.trialType);
         return true;
     }
@@ -124,20 +129,54 @@ public:
     void applicationWillEnterForeground() override { game_.applicationWillEnterForeground(); }
 
 private:
-    // --trial TYPE: once the splash has configured the game and the title runs, the hub
-    // for TYPE goes on top of it, so its back button returns to the title.
-    void openTrialOverTitle(int type) {
-        trialType_ = type;
-        engine::Director::getInstance()->getScheduler()->scheduleUpdate(&trialType_, 0, false, [this](float) {
+    // Runs fn once, on the first frame the title screen runs: the splash has applied the
+    // configuration by then, as in a player's run.
+    void onceTitleRuns(std::function<void()> fn) {
+        engine::Director::getInstance()->getScheduler()->scheduleUpdate(&overTitle_, 0, false,
+                                                                        [this, fn = std::move(fn)](float) {
             engine::Director* director = engine::Director::getInstance();
             engine::Scene* running = director->getRunningScene();
             if (!running || !holdsTitle(running)) return;
-            director->getScheduler()->unscheduleUpdate(&trialType_);
+            director->getScheduler()->unscheduleUpdate(&overTitle_);  // removed after this frame's updates
+            fn();
+        });
+    }
+
+    // --stage MODE:N: the board goes on top of the screens a player passes to reach it
+    // (difficulty select, that mode's stage select on the stage's page), so its back
+    // button leads to the stage select. Those screens enter only when they come back up.
+    void openStageOverMenus(int mode, int stage) {
+        onceTitleRuns([mode, stage] {
+            engine::Director* director = engine::Director::getInstance();
+            GameManager* game = GameManager::getInstance();
+            auto difficulty = SelectDifficultScene::createScene();
+            game->difficultyMode = static_cast<Enums::DifficultyMode>(mode);
+            const int opened = DifficultyButton::openedPageCount(game->difficultyMode);
+            game->setPageNumber(std::max(0, std::min((stage - 1) / StageSelectScene::buttonsPerPage, opened - 1)));
+            auto stages = StageSelectScene::createScene();
+            auto board = MainGameScene::createSceneForStage(mode, stage);
+            if (!difficulty || !stages || !board) {
+                ENGINE_LOG("tessra: stage %d of mode %d cannot be opened", stage, mode);
+                DesktopApp::setExitCode(1);
+                director->end();
+                return;
+            }
+            director->pushScene(difficulty.get());
+            director->pushScene(stages.get());
+            director->pushScene(board.get());
+            ENGINE_LOG("tessra: stage %d of mode %d over its stage select", stage, mode);
+        });
+    }
+
+    // --trial TYPE: the hub for TYPE goes on top of the title, so its back button returns
+    // to the title.
+    void openTrialOverTitle(int type) {
+        onceTitleRuns([type] {
             // The configuration chose its own type; the command line wins, and the store
             // page is that type's one from the same document.
-            GameManager::getInstance()->gameData.trialGameType = trialType_;
-            useTrialAppURLOf(trialType_);
-            if (auto hub = TrialScene::createScene()) director->pushScene(hub.get());
+            GameManager::getInstance()->gameData.trialGameType = type;
+            useTrialAppURLOf(type);
+            if (auto hub = TrialScene::createScene()) engine::Director::getInstance()->pushScene(hub.get());
         });
     }
 
@@ -159,13 +198,22 @@ private:
         return false;
     }
 
-    int trialType_ = 0;
+    int overTitle_ = 0;  // the schedule target of onceTitleRuns
     std::shared_ptr<void> host_;
     AppDelegate game_;
     std::unique_ptr<StageCreationRun> creation_;
 };
 
 }  // namespace
+
+bool DesktopApp::checkResources(std::string& error) {
+    engine::FileUtils* fu = engine::FileUtils::getInstance();
+    fu->setSearchPaths(AppDelegate::searchPaths());
+    if (!fu->fullPathForFilename(StageManager::stageTableFileName).empty()) return true;
+    error = "the resources folder " + fu->getResourceRoot() + " has no " + StageManager::stageTableFileName +
+            " (the stage table): build the game first, or give --resources the build's Resources folder";
+    return false;
+}
 
 std::unique_ptr<engine::Application> DesktopApp::createApplication(const CommandLine& options) {
     if (options.demo) return std::make_unique<EngineDemoApp>();

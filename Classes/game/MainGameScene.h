@@ -23,7 +23,7 @@ public:
 
     // A new screen holding a new game screen for GameManager's current mode and stage.
     static engine::RefPtr<engine::Scene> createScene();
-    // Opens (mode, stage) directly, e.g. for `tessra --stage MODE:N`: sets GameManager's
+    // Opens (mode, stage) directly, e.g. for the stage-creation run: sets GameManager's
     // difficultyMode and stageNumber and builds the screen. Nothing (after a log line)
     // for a mode outside 1..7 or a stage outside the mode.
     static engine::RefPtr<engine::Scene> createSceneForStage(int mode, int stageNumber);

@@ -38,10 +38,11 @@ void Log::write(const char* fmt, ...) {
     if (g_captured.size() < kCaptureLimit) g_captured += line;
 }
 
-void Log::setFile(const std::string& path) {
+bool Log::setFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_file) std::fclose(g_file);
     g_file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    return path.empty() || g_file;
 }
 
 void Log::setQuiet(bool quiet) {

@@ -149,6 +149,10 @@ void Downloader::run() {
 
 bool Downloader::transfer(const Task& task, std::string& error) {
     const std::string& url = task.url;
+    if (url.empty()) {
+        error = "no URL to download from";
+        return false;
+    }
     if (!hasScheme(url, "http://") && !hasScheme(url, "https://") && !hasScheme(url, "file://")) {
         error = url + ": only http, https and file URLs can be downloaded";
         return false;

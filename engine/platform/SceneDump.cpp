@@ -47,9 +47,18 @@ std::string SceneDump::toJson(const Node* root, int indent) {
     return dumpNode(root).dump(indent);
 }
 
+std::string SceneDump::runningSceneJson(int indent) {
+    Director* d = Director::getInstance();
+    const Scene* s = d->getRunningScene();
+    nlohmann::json j = s ? dumpNode(s) : nlohmann::json::object();
+    // What the overlay holds (alerts, ads, message boxes) is drawn over the screen: it is
+    // part of what the player sees, kept apart from the screen's own tree.
+    j["overlay"] = dumpNode(d->getOverlay());
+    return j.dump(indent);
+}
+
 bool SceneDump::writeRunningScene(const std::string& path) {
-    Scene* s = Director::getInstance()->getRunningScene();
-    return FileUtils::getInstance()->writeStringToFile(toJson(s) + "\n", path);
+    return FileUtils::getInstance()->writeStringToFile(runningSceneJson() + "\n", path);
 }
 
 }  // namespace engine

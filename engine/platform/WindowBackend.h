@@ -29,7 +29,10 @@ public:
 
 // The off-screen renderer used for headless screenshots.
 std::unique_ptr<RenderBackend> createOffscreenRenderer(int width, int height);
-// A window of the given pixel size; nullptr (and a log line) when none can be opened.
-std::unique_ptr<WindowBackend> createWindowBackend(const std::string& title, int width, int height);
+// A window of the given pixel size; nullptr when none can be opened, with the reason in
+// whyNot. A window nobody could see (the video system fell back on its own to a driver
+// without a display) counts as none; a driver the user chose by name is used as it is.
+std::unique_ptr<WindowBackend> createWindowBackend(const std::string& title, int width, int height,
+                                                   std::string* whyNot = nullptr);
 
 }  // namespace engine

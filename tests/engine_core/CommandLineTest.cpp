@@ -32,6 +32,13 @@ TEST(CommandLineParse, GoodAndBadOptions) {
     EXPECT_EQ(o.stageMode, 3);
     EXPECT_EQ(o.stageNumber, 57);
     EXPECT_DOUBLE_EQ(*o.seconds, 1.0);
+
+    // Seeds past 2^63 stay apart (a signed parse once made them all one seed).
+    for (const std::uint64_t seed : {9223372036854775808ull, 9223372036854775809ull, 18446744073709551615ull}) {
+        CommandLine s;
+        ASSERT_TRUE(s.parse({"--seed", std::to_string(seed)}, err)) << err;
+        EXPECT_EQ(*s.seed, seed);
+    }
 }
 
 TEST(TouchScriptParse, TapsAndDragsBecomeFrameEvents) {

@@ -295,7 +295,7 @@ TEST_F(PuzzlePlayFlow, DirectOpeningChecksModeAndStage) {
     }
 }
 
-// `tessra --stage MODE:N`: start-up as usual, then the stage in place of the splash screen.
+// The stage-creation run's opening: start-up as usual, then the stage in place of the splash screen.
 TEST_F(PuzzlePlayFlow, DirectStageReplacesTheSplashAfterStartUp) {
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());

@@ -1,17 +1,20 @@
 #include "engine/backend/headless/TouchScript.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
 namespace engine {
 
 namespace {
+// A finite number: "nan", "inf" and overflowing values are refused.
 bool parseNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0';
+    return end && *end == '\0' && std::isfinite(out);
 }
 
 bool parsePoint(const std::string& s, Vec2& out) {
@@ -54,15 +57,18 @@ bool TouchScript::parse(const std::string& text, std::string& error) {
             }
             rest = rest.substr(0, slash);
         }
-        std::stringstream ps(rest);
-        std::string pt;
-        while (std::getline(ps, pt, '>')) {
+        // Split by hand: a point left out ("1,2>" or "1,2>>3,4") is an error, not skipped.
+        for (size_t from = 0;;) {
+            const size_t arrow = rest.find('>', from);
+            const std::string pt = rest.substr(from, arrow == std::string::npos ? std::string::npos : arrow - from);
             Vec2 p;
             if (!parsePoint(trim(pt), p)) {
                 error = "bad point \"" + pt + "\" in touch entry: " + item;
                 return false;
             }
             e.points.push_back(p);
+            if (arrow == std::string::npos) break;
+            from = arrow + 1;
         }
         if (e.points.empty() || (e.points.size() == 1 && slash != std::string::npos)) {
             error = "a drag needs at least two points: " + item;

@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/base/Log.h"
@@ -68,10 +71,25 @@ std::unique_ptr<RenderBackend> createOffscreenRenderer(int width, int height) {
     return std::make_unique<OffscreenRenderer>(width, height);
 }
 
-std::unique_ptr<WindowBackend> createWindowBackend(const std::string& title, int width, int height) {
-    if (!SdlBackend::initVideo()) return nullptr;
+std::unique_ptr<WindowBackend> createWindowBackend(const std::string& title, int width, int height,
+                                                   std::string* whyNot) {
+    auto fail = [whyNot](const std::string& why) {
+        if (whyNot) *whyNot = why;
+        return nullptr;
+    };
+    if (!SdlBackend::initVideo()) return fail(std::string("SDL video cannot start: ") + SDL_GetError());
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!chosen || !*chosen) && driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))) {
+        // Without a display SDL settles on a driver that draws nowhere: a window run
+        // would go on invisibly until killed.
+        const std::string why = std::string("there is no display: SDL fell back to its \"") + driver +
+                                "\" video driver, which shows nothing; set SDL_VIDEODRIVER to choose a driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(why);
+    }
     auto w = std::make_unique<SdlWindow>();
-    if (!w->open(title, width, height)) return nullptr;
+    if (!w->open(title, width, height)) return fail(std::string("the window cannot be opened: ") + SDL_GetError());
     return w;
 }
 
