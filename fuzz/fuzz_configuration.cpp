@@ -1,5 +1,5 @@
 // The configuration document: any bytes as the downloaded file, read, checked, kept in the
-// store and applied; then the same bytes applied as the stored copy.
+// store and applied from there (as a start with the stored copy does).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SplashScene* splash = new SplashScene();  // never entered: no download starts
     const std::string path = fuzzsupport::writeScratch("configuration.json", data, size);
     splash->parseJson(path);
-    splash->load(std::string(reinterpret_cast<const char*>(data), size));
     engine::UserDefault::getInstance()->deleteValueForKey(SplashScene::initJsonKey);
     fuzzsupport::endInput();
     return 0;

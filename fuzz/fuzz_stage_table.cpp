@@ -18,16 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::writeScratch(StageManager::stageTableFileName, data, size);
     StageManager* stages = StageManager::getInstance();
     stages->loadStageCSV();
+    // Every row a mode and stage tier can ask for, and one beyond each end.
+    for (int row = -1; row <= 29; ++row) {
+        stages->loadStageLengthCSVData(row);
+        stages->loadStageBlockPuzzleCSVData(row);
+        stages->loadStageColorCountCSVData(row);
+    }
+    // And the way a stage finds its row.
     GameManager* game = GameManager::getInstance();
-    // One stage of every tier of every mode (and one mode out of range).
-    static const int kStages[] = {1, 5, 73, 100, 135, 136, 150, 170, 200, 680};
-    for (int mode = 0; mode <= 8; ++mode)
-        for (int stage : kStages) {
-            game->difficultyMode = static_cast<Enums::DifficultyMode>(mode);
-            game->stageNumber = stage;
-            stages->setCreateStageData();
-            stages->loadStageColorCountCSVData(stages->getStageDataNumber());
-        }
+    game->difficultyMode = Enums::Ultimate;
+    game->stageNumber = 150;
+    stages->setCreateStageData();
     fuzzsupport::endInput();
     return 0;
 }
