@@ -1,7 +1,8 @@
 // Random taps and drags through the whole game, headless, for the sanitized build: from the
 // splash through the title, the difficulty and stage selects to a board that it scribbles
 // on and then solves, the result and the clear screen, and on; or, with --trial TYPE, the
-// trial hub of that game over the title. Any sanitizer report ends the process; the run
+// trial hub of that game over the title; now and then the app goes to the background and
+// comes back. Any sanitizer report ends the process; the run
 // also fails when it never reached the screens it is meant to pass through.
 //
 //   flow_monkey --resources DIR [--trial TYPE] [--seed N] [--seconds S]
@@ -332,6 +333,8 @@ int main(int argc, char** argv) {
         HeadlessDriver driver(1.0 / 60.0);
         Monkey monkey(seed, trialType != 0);
         double hubPushedAt = -10;
+        std::mt19937 rng(seed + 1000);
+        std::bernoulli_distribution lifecycle(0.01);
         bool titleSeen = false;
         double nextAction = 0.5;
         while (driver.now() < seconds && !d->isEnding()) {
@@ -347,7 +350,15 @@ int main(int argc, char** argv) {
                 if (auto hub = TrialScene::createScene()) d->pushScene(hub.get());
             }
             monkey.note(d->getRunningScene());
-            if (driver.now() >= nextAction) nextAction = driver.now() + monkey.act(driver);
+            if (driver.now() >= nextAction) {
+                nextAction = driver.now() + monkey.act(driver);
+                // Now and then the player leaves the app for a moment.
+                if (lifecycle(rng)) {
+                    app.applicationDidEnterBackground();
+                    driver.advance(0.5);
+                    app.applicationWillEnterForeground();
+                }
+            }
             driver.step();
         }
         std::string seen;
