@@ -165,17 +165,19 @@ public:
             game->mainGameLayer && game->mainGameLayer->stage && popupFree(game)) {
             if (playBoard(driver, game)) return 0.05;
         }
-        std::vector<Button*> buttons;
-        collectButtons(scene, buttons);
+        std::vector<Button*> found, buttons;
+        collectButtons(scene, found);
+        // Going back undoes the way forward: seldom chosen, and never in a trial run, which
+        // stays in its game.
+        std::vector<double> weights;
+        for (Button* b : found) {
+            const bool back = b->getName().find("back") != std::string::npos ||
+                              b->getCurrentImage().find("back") != std::string::npos;
+            if (back && trial_) continue;
+            buttons.push_back(b);
+            weights.push_back(back ? 0.3 : 3.0);
+        }
         if (!buttons.empty() && chance(0.7)) {
-            // Going back undoes the way forward: seldom chosen.
-            std::vector<double> weights;
-            // A trial run stays in its game: the hub's way out is never taken.
-            for (Button* b : buttons) {
-                const bool back = b->getName().find("back") != std::string::npos;
-                const auto* hub = trial_ ? childOf<TrialScene>(scene) : nullptr;
-                weights.push_back(hub && b == hub->backButton ? 0.0 : back ? 0.3 : 3.0);
-            }
             std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
             driver.tap(centreOf(buttons[pick(rng_)]));
         } else {
@@ -333,6 +335,7 @@ int main(int argc, char** argv) {
         HeadlessDriver driver(1.0 / 60.0);
         Monkey monkey(seed, trialType != 0);
         double hubPushedAt = -10;
+        int hubPushes = 0;
         std::mt19937 rng(seed + 1000);
         std::bernoulli_distribution lifecycle(0.01);
         bool titleSeen = false;
@@ -346,6 +349,7 @@ int main(int argc, char** argv) {
             if (running && holdsTitle(running)) titleSeen = true;
             if (trialType && titleSeen && running && !childOf<TrialScene>(running) && driver.now() > hubPushedAt + 2) {
                 hubPushedAt = driver.now();
+                ++hubPushes;
                 GameManager::getInstance()->gameData.trialGameType = trialType;
                 if (auto hub = TrialScene::createScene()) d->pushScene(hub.get());
             }
@@ -364,7 +368,7 @@ int main(int argc, char** argv) {
         std::string seen;
         for (const std::string& s : monkey.reached()) seen += (seen.empty() ? "" : ", ") + s;
         std::printf("flow_monkey: seed %u, %.0f s of game time; reached: %s", seed, driver.now(), seen.c_str());
-        if (trialType) std::printf("; %d hub screens", monkey.trialStages());
+        if (trialType) std::printf("; %d hub screens, %d opened by the runner", monkey.trialStages(), hubPushes);
         std::printf("\n");
         const std::vector<std::string> wanted =
             trialType ? std::vector<std::string>{"splash", "title", "trial hub", "trial game"}
