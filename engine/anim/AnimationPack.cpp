@@ -155,7 +155,10 @@ std::shared_ptr<const AnimationPack> AnimationPack::parse(const std::string& tex
         fail(error, "", "not valid JSON");
         return nullptr;
     }
-    if (!root.is_object() || root.value("format", std::string()) != "tessra-animpack") {
+    // value() would throw on a "format" that is not text; look at the type first.
+    const auto format = root.is_object() ? root.find("format") : root.end();
+    if (!root.is_object() || format == root.end() || !format->is_string() ||
+        format->get_ref<const std::string&>() != "tessra-animpack") {
         fail(error, "", "not an animation pack (\"format\" is not \"tessra-animpack\")");
         return nullptr;
     }

@@ -78,6 +78,15 @@ ValueMap readProperties(const pugi::xml_node& node) {
     return props;
 }
 
+// Upper bound of the elements plus attributes a parsed document will hold: every element
+// needs a '<' and every attribute a '='. Counted before parsing, so that a file of tiny
+// elements is refused before its tree (several times the file's size) is built.
+size_t markupIn(const char* data, size_t size) {
+    size_t n = 0;
+    for (size_t i = 0; i < size; ++i) n += (data[i] == '<') | (data[i] == '=');
+    return n;
+}
+
 bool inflateExactly(const std::string& in, int windowBits, size_t expected, std::string& out, std::string& error) {
     z_stream zs{};
     if (inflateInit2(&zs, windowBits) != Z_OK) {
@@ -107,6 +116,15 @@ bool inflateExactly(const std::string& in, int windowBits, size_t expected, std:
     return true;
 }
 
+// The tileset of a GID in tilesets sorted by first GID with disjoint ranges.
+const TMXTilesetInfo* tilesetHolding(const std::vector<TMXTilesetInfo>& tilesets, uint32_t gid) {
+    auto it = std::upper_bound(tilesets.begin(), tilesets.end(), gid,
+                               [](uint32_t g, const TMXTilesetInfo& ts) { return g < ts.firstGid; });
+    if (it == tilesets.begin()) return nullptr;
+    --it;
+    return it->containsGid(gid) ? &*it : nullptr;
+}
+
 class Parser {
 public:
     Parser(std::string mapDir, std::vector<TMXTilesetInfo>& tilesets,
@@ -115,7 +133,20 @@ public:
 
     std::string error;
 
+    // Charges the markup of one document to the map's budget.
+    bool chargeMarkup(const std::string& text, const std::string& what) {
+        markup_ += markupIn(text.data(), text.size());
+        if (markup_ <= TMXMapInfo::kMaxMarkup) return true;
+        error = what + " holds more than " + std::to_string(TMXMapInfo::kMaxMarkup) +
+                " elements and attributes in all";
+        return false;
+    }
+
     bool readTileset(const pugi::xml_node& ref) {
+        if (tilesets_.size() >= static_cast<size_t>(TMXMapInfo::kMaxTilesets)) {
+            error = "more than " + std::to_string(TMXMapInfo::kMaxTilesets) + " tilesets";
+            return false;
+        }
         TMXTilesetInfo ts;
         long long firstGid = 0;
         if (!intAttribute(ref, "firstgid", true, 0, 1, TMXMapInfo::kFlipMask - 1, firstGid, error)) return false;
@@ -130,10 +161,14 @@ public:
             }
             const std::string path = FilePath::join(mapDir_, rel);
             std::string data, readError;
-            if (!SafeFile::readAll(path, TMXMapInfo::kMaxFileBytes, data, readError)) {
-                error = "tileset " + quoted(rel) + ": " + readError;
+            // Every reference reads its file again: the budget covers the bytes of all of them.
+            if (!SafeFile::readAll(path, TMXMapInfo::kMaxFileBytes - tilesetBytes_, data, readError)) {
+                error = "tileset " + quoted(rel) + ": " + readError +
+                        (tilesetBytes_ > 0 ? " (the limit counts every tileset file of the map)" : "");
                 return false;
             }
+            tilesetBytes_ += data.size();
+            if (!chargeMarkup(data, "tileset " + quoted(rel) + ": the map with its tilesets")) return false;
             pugi::xml_document doc;
             const pugi::xml_parse_result parsed = doc.load_buffer(data.data(), data.size());
             if (!parsed) {
@@ -180,6 +215,16 @@ public:
         if (cells > TMXMapInfo::kMaxCells) {
             error = "layer is " + std::to_string(layer.width) + " x " + std::to_string(layer.height) +
                     " tiles, more than " + std::to_string(TMXMapInfo::kMaxCells);
+            return prefixLayer(layer);
+        }
+        // Checked before decoding, so a refused map costs no more than its budget.
+        if (++layers_ > TMXMapInfo::kMaxLayers) {
+            error = "the map has more than " + std::to_string(TMXMapInfo::kMaxLayers) + " layers";
+            return prefixLayer(layer);
+        }
+        totalCells_ += cells;
+        if (totalCells_ > TMXMapInfo::kMaxTotalCells) {
+            error = "the map's layers hold more than " + std::to_string(TMXMapInfo::kMaxTotalCells) + " tiles in all";
             return prefixLayer(layer);
         }
         layer.visible = node.attribute("visible").as_int(1) != 0;
@@ -237,12 +282,7 @@ private:
         return false;
     }
 
-    const TMXTilesetInfo* findTileset(uint32_t gid) const {
-        for (const auto& ts : tilesets_) {
-            if (ts.containsGid(gid)) return &ts;
-        }
-        return nullptr;
-    }
+    const TMXTilesetInfo* findTileset(uint32_t gid) const { return tilesetHolding(tilesets_, gid); }
 
     bool readTilesetBody(const pugi::xml_node& node, const std::string& baseDir, TMXTilesetInfo& ts) {
         ts.name = node.attribute("name").value();
@@ -401,6 +441,10 @@ private:
     }
 
     std::string mapDir_;
+    size_t markup_ = 0;
+    size_t tilesetBytes_ = 0;
+    int layers_ = 0;
+    long long totalCells_ = 0;
     std::vector<TMXTilesetInfo>& tilesets_;
     std::unordered_map<uint32_t, ValueMap>& tileProperties_;
 };
@@ -449,6 +493,11 @@ bool TMXMapInfo::parseString(const std::string& xml, const std::string& mapPath)
 }
 
 bool TMXMapInfo::parse(const std::string& xml, std::string& error) {
+    Parser parser(FilePath::directoryOf(filePath_), tilesets_, tileProperties_);
+    if (!parser.chargeMarkup(xml, "the map")) {
+        error = parser.error;
+        return false;
+    }
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
     if (!parsed) {
@@ -482,7 +531,6 @@ bool TMXMapInfo::parse(const std::string& xml, std::string& error) {
     }
     properties_ = readProperties(map);
 
-    Parser parser(FilePath::directoryOf(filePath_), tilesets_, tileProperties_);
     for (pugi::xml_node ts : map.children("tileset")) {
         if (!parser.readTileset(ts)) {
             error = parser.error;
@@ -512,11 +560,7 @@ const TMXLayerInfo* TMXMapInfo::getLayer(const std::string& name) const {
 }
 
 const TMXTilesetInfo* TMXMapInfo::getTilesetForGID(uint32_t gid) const {
-    gid &= ~kFlipMask;
-    for (const auto& ts : tilesets_) {
-        if (ts.containsGid(gid)) return &ts;
-    }
-    return nullptr;
+    return tilesetHolding(tilesets_, gid & ~kFlipMask);
 }
 
 const ValueMap& TMXMapInfo::getPropertiesForGID(uint32_t gid) const {

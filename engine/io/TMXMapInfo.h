@@ -2,8 +2,9 @@
 // Parser for orthogonal TMX tile maps: map and tile size, tile layers (CSV, XML tiles,
 // base64, base64 + zlib, base64 + gzip), embedded and external (.tsx) tilesets and the
 // per-tile properties of the tilesets. Object groups and image layers are skipped.
-// Maps are untrusted input: sizes are bounded, every GID is checked against the tilesets,
-// and a bad map gives one log line naming the file and the problem.
+// Maps are untrusted input: sizes (of each layer and of the whole map) are bounded, every
+// GID is checked against the tilesets, and a bad map gives one log line naming the file and
+// the problem.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,15 @@ public:
     static constexpr int kMaxSide = 1024;              // tiles per row or column
     static constexpr int kMaxCells = 262144;           // tiles per layer
     static constexpr int kMaxTilePixels = 4096;        // tile width or height
+    // Whole-map budgets, so that no map within the file cap costs more than some tens of
+    // MB or a fraction of a second: tiles over all layers (many small compressed layers
+    // decode to far more than the file holds), layers, tilesets, and markup (elements plus
+    // attributes over the map and its tileset files, which bounds objects, properties and
+    // the parsed document itself).
+    static constexpr long long kMaxTotalCells = 1 << 20;
+    static constexpr int kMaxLayers = 256;
+    static constexpr int kMaxTilesets = 256;
+    static constexpr size_t kMaxMarkup = 1u << 18;
     // Horizontal, vertical, diagonal flip and hexagonal rotation bits of a stored GID.
     static constexpr uint32_t kFlipMask = 0xF0000000u;
 

@@ -221,6 +221,80 @@ TEST(TMXMapInfo, DamagedMapsFailWithOneClearLine) {
     }
 }
 
+// Maps that stay within the file cap but would decode to far more: many compressed
+// layers, many tiny layers or tilesets, a tileset file named over and over, a sea of
+// properties. Each is refused with one line; the same map at its budget still reads.
+TEST(TMXMapInfo, WholeMapBudgetsRefuseSmallFilesThatDecodeLarge) {
+    const std::string zeros512 = base64Data(iotest::deflateBytes(std::string(512u * 512u * 4u, '\0'), 15), "zlib");
+    const std::string oneTile = R"(<data encoding="csv">0</data>)";
+    auto layers = [](int count, const std::string& data) {
+        std::string xml;
+        for (int i = 0; i < count; ++i) xml += " <layer name=\"l" + std::to_string(i) + "\">" + data + "</layer>\n";
+        return xml;
+    };
+    auto map = [](const std::string& size, const std::string& body) {
+        return "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" " + size +
+               " tilewidth=\"16\" tileheight=\"16\">\n" + body + "</map>\n";
+    };
+    auto tilesets = [](int count, const std::string& source) {
+        std::string xml;
+        for (int i = 0; i < count; ++i) {
+            const std::string gid = std::to_string(1 + 4 * i);
+            xml += source.empty() ? " <tileset firstgid=\"" + gid + "\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\"/>\n"
+                                  : " <tileset firstgid=\"" + gid + "\" source=\"" + source + "\"/>\n";
+        }
+        return xml;
+    };
+    std::string manyProperties = " <properties>\n";
+    for (size_t i = 0; i < TMXMapInfo::kMaxMarkup / 2; ++i) manyProperties += "<property name=\"p\"/>";
+    manyProperties += "</properties>\n";
+    // A tileset file of 1 MB (padding in a comment) named nine times: 9 MB read in all.
+    const std::string bigTileset = "<tileset tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\"><!--" +
+                                   std::string(1u << 20, 'x') + "--></tileset>";
+    const std::string big = "width=\"512\" height=\"512\"", tiny = "width=\"1\" height=\"1\"";
+    const int atBudget = static_cast<int>(TMXMapInfo::kMaxTotalCells / (512 * 512));
+
+    const struct {
+        const char* name;
+        std::string xml;
+        std::string expected;  // empty: the map reads
+    } cases[] = {
+        {"compressed layers at the budget", map(big, layers(atBudget, zeros512)), ""},
+        {"one compressed layer past the budget", map(big, layers(atBudget + 1, zeros512)),
+         "layer 'l" + std::to_string(atBudget) + "': the map's layers hold more than 1048576 tiles in all"},
+        {"hundreds of compressed layers", map(big, layers(500, zeros512)), "more than 1048576 tiles in all"},
+        {"layers at their count", map(tiny, layers(TMXMapInfo::kMaxLayers, oneTile)), ""},
+        {"too many layers", map(tiny, layers(TMXMapInfo::kMaxLayers + 1, oneTile)), "more than 256 layers"},
+        {"tilesets at their count", map(tiny, tilesets(TMXMapInfo::kMaxTilesets, "") + layers(1, oneTile)), ""},
+        {"too many tilesets", map(tiny, tilesets(TMXMapInfo::kMaxTilesets + 1, "") + layers(1, oneTile)),
+         "more than 256 tilesets"},
+        {"one tileset file named again and again", map(tiny, tilesets(9, "big.tsx") + layers(1, oneTile)),
+         "the limit counts every tileset file"},
+        {"a sea of properties", map(tiny, manyProperties + layers(1, oneTile)),
+         "the map holds more than 262144 elements and attributes"},
+    };
+    iotest::TempDir dir;
+    iotest::writeFile(dir.file("big.tsx"), bigTileset);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LE(c.xml.size(), TMXMapInfo::kMaxFileBytes);
+        const std::string path = dir.file("budget.tmx");
+        iotest::writeFile(path, c.xml);
+        Log::clearCaptured();
+        TMXMapInfo info;
+        const bool read = info.parseFile(path);
+        const std::string log = Log::captured();
+        if (c.expected.empty()) {
+            EXPECT_TRUE(read) << log;
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_EQ(lineCount(log), 1) << log;
+        EXPECT_NE(log.find(c.expected), std::string::npos) << log;
+        EXPECT_TRUE(info.getLayers().empty());
+    }
+}
+
 TEST(TMXMapInfo, MissingFileFailsWithOneLine) {
     Log::clearCaptured();
     EXPECT_EQ(TMXMapInfo::createFromFile(kData + "/no_such_map.tmx"), nullptr);
