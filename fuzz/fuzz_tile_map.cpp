@@ -12,6 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // External tilesets resolve beside the map: the scratch folder holds none.
     const std::string xml(reinterpret_cast<const char*>(data), size);
     if (map.parseString(xml, fuzzsupport::scratchDir() + "/map.tmx")) {
+        // A map that reads stays small in memory, whatever its layers.
+        long long cells = 0;
+        for (const engine::TMXLayerInfo& layer : map.getLayers()) cells += static_cast<long long>(layer.gids.size());
+        if (cells > engine::TMXMapInfo::kMaxTotalCells || map.getLayers().size() > static_cast<size_t>(engine::TMXMapInfo::kMaxLayers))
+            __builtin_trap();
         for (const engine::TMXLayerInfo& layer : map.getLayers()) {
             for (int y = 0; y < layer.height; ++y)
                 for (int x = 0; x < layer.width; ++x) {
