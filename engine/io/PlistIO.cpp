@@ -231,8 +231,14 @@ public:
                 parent.append_child("real").text().set(buf);
                 return true;
             case Value::Type::String: {
-                pugi::xml_node s = parent.append_child("string");
                 const std::string text = v.asString();
+                // XML text cannot hold a zero byte: such bytes (read from <data>) go back as
+                // <data>, which reads as the same bytes.
+                if (text.find('\0') != std::string::npos) {
+                    parent.append_child("data").text().set(Base64::encode(text).c_str());
+                    return true;
+                }
+                pugi::xml_node s = parent.append_child("string");
                 if (!text.empty()) s.append_child(pugi::node_pcdata).set_value(text.c_str());
                 return true;
             }

@@ -106,6 +106,15 @@ TEST(PlistIO, LeavesNullValuesOut) {
     EXPECT_EQ(back->at("list"), Value(ValueVector{Value(2)}));
 }
 
+TEST(PlistIO, BytesWithAZeroReadFromDataWriteBackWhole) {
+    const auto read = PlistIO::readString("<plist><dict><key>d</key><data>AAEC</data></dict></plist>");
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->at("d").asString(), std::string("\0\1\2", 3));
+    const auto back = PlistIO::readString(PlistIO::writeToString(*read));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, *read);
+}
+
 TEST(PlistIO, ReadsAndWritesArrayRoots) {
     iotest::TempDir dir;
     const ValueVector root{Value("a"), Value(ValueVector{Value(1), Value(2)})};

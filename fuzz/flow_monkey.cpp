@@ -1,0 +1,391 @@
+// Random taps and drags through the whole game, headless, for the sanitized build: from the
+// splash through the title, the difficulty and stage selects to a board that it scribbles
+// on and then solves, the result and the clear screen, and on; or, with --trial TYPE, the
+// trial hub of that game over the title; now and then the app goes to the background and
+// comes back. Any sanitizer report ends the process; the run
+// also fails when it never reached the screens it is meant to pass through.
+//
+//   flow_monkey --resources DIR [--trial TYPE] [--seed N] [--seconds S]
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "Block.h"
+#include "Common.h"
+#include "DesktopHost.h"
+#include "GameManager.h"
+#include "HintPopupLayer.h"
+#include "MainGameLayer.h"
+#include "MainGameScene.h"
+#include "ResultLayer.h"
+#include "SelectDifficultScene.h"
+#include "SplashScene.h"
+#include "Stage.h"
+#include "StageManager.h"
+#include "StageSelectScene.h"
+#include "Success.h"
+#include "TitleScene.h"
+#include "TrialScene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Scheduler.h"
+#include "engine/io/Downloader.h"
+#include "engine/io/UserDefault.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/View.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+using Cell = std::pair<int, int>;
+
+// One path per start panel covering the board, by depth-first search with a dead-cell cut.
+class PathCover {
+public:
+    PathCover(std::set<Cell> cells, std::vector<Cell> starts) : cells_(std::move(cells)), starts_(std::move(starts)) {}
+    bool solve() {
+        for (const Cell& s : starts_) {
+            paths_.push_back({s});
+            used_.insert(s);
+        }
+        return extend(0);
+    }
+    const std::vector<std::vector<Cell>>& paths() const { return paths_; }
+
+private:
+    static std::vector<Cell> around(const Cell& c) {
+        return {{c.first - 1, c.second}, {c.first + 1, c.second}, {c.first, c.second - 1}, {c.first, c.second + 1}};
+    }
+    bool free(const Cell& c) const { return cells_.count(c) && !used_.count(c); }
+    bool hasDeadCell(size_t colour) const {
+        for (const Cell& c : cells_) {
+            if (used_.count(c)) continue;
+            bool reachable = false;
+            for (const Cell& n : around(c)) {
+                if (free(n)) reachable = true;
+                for (size_t k = colour; k < paths_.size() && !reachable; ++k)
+                    if (paths_[k].back() == n) reachable = true;
+            }
+            if (!reachable) return true;
+        }
+        return false;
+    }
+    bool extend(size_t colour) {
+        if (++steps_ > 2000000) return false;  // a board this search cannot cover quickly
+        if (used_.size() == cells_.size()) return true;
+        if (colour >= paths_.size() || hasDeadCell(colour)) return false;
+        for (const Cell& n : around(paths_[colour].back())) {
+            if (!free(n)) continue;
+            paths_[colour].push_back(n);
+            used_.insert(n);
+            if (extend(colour)) return true;
+            used_.erase(n);
+            paths_[colour].pop_back();
+        }
+        return extend(colour + 1);
+    }
+    std::set<Cell> cells_;
+    std::vector<Cell> starts_;
+    std::set<Cell> used_;
+    std::vector<std::vector<Cell>> paths_;
+    long steps_ = 0;
+};
+
+std::string fileURL(const std::string& path) {
+    std::string url = "file://";
+    for (unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.') {
+            url += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            url += hex;
+        }
+    }
+    return url;
+}
+
+template <class T>
+T* childOf(Node* parent) {
+    if (!parent) return nullptr;
+    for (const auto& child : parent->getChildren())
+        if (auto* t = dynamic_cast<T*>(child.get())) return t;
+    return nullptr;
+}
+
+Vec2 centreOf(const Node* n) {
+    const Size s = n->getContentSize();
+    return n->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+}
+
+bool shownAll(const Node* n) {
+    for (; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+// Buttons a player could press now: shown, enabled, on the screen.
+void collectButtons(Node* n, std::vector<Button*>& out) {
+    if (!n->isVisible()) return;
+    if (auto* b = dynamic_cast<Button*>(n)) {
+        const Vec2 c = centreOf(b);
+        if (b->isEnabled() && b->isTouchEnabled() && c.x >= 0 && c.x <= 640 && c.y >= 0 && c.y <= 1136 && shownAll(b))
+            out.push_back(b);
+    }
+    for (const auto& child : n->getChildren()) collectButtons(child.get(), out);
+}
+
+class Monkey {
+public:
+    Monkey(unsigned seed, bool trial) : rng_(seed), trial_(trial) {}
+
+    // One action on the running screen; returns the seconds to wait before the next.
+    double act(HeadlessDriver& driver) {
+        Scene* scene = Director::getInstance()->getRunningScene();
+        if (!scene) return 0.1;
+        auto* game = childOf<MainGameScene>(scene);
+        if (game && !trial_ && !game->isClearing() && !childOf<ResultLayer>(game) && !childOf<Success>(game) &&
+            game->mainGameLayer && game->mainGameLayer->stage && popupFree(game)) {
+            if (playBoard(driver, game)) return 0.05;
+        }
+        std::vector<Button*> found, buttons;
+        collectButtons(scene, found);
+        // Going back undoes the way forward: seldom chosen, and never in a trial run, which
+        // stays in its game.
+        std::vector<double> weights;
+        for (Button* b : found) {
+            const bool back = b->getName().find("back") != std::string::npos ||
+                              b->getCurrentImage().find("back") != std::string::npos;
+            if (back && trial_) continue;
+            buttons.push_back(b);
+            weights.push_back(back ? 0.3 : 3.0);
+        }
+        if (!buttons.empty() && chance(0.7)) {
+            std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
+            driver.tap(centreOf(buttons[pick(rng_)]));
+        } else {
+            scribble(driver);
+        }
+        return uniform(0.05, 0.6);
+    }
+
+    const std::set<std::string>& reached() const { return reached_; }
+    int trialStages() const { return trialStages_; }
+
+    // Records which screens the run has been through.
+    void note(Scene* scene) {
+        if (!scene) return;
+        if (childOf<SplashScene>(scene)) reached_.insert("splash");
+        if (childOf<TitleScene>(scene)) reached_.insert("title");
+        if (childOf<SelectDifficultScene>(scene)) reached_.insert("difficulty select");
+        if (childOf<StageSelectScene>(scene)) reached_.insert("stage select");
+        if (auto* game = childOf<MainGameScene>(scene)) {
+            reached_.insert("board");
+            if (childOf<ResultLayer>(game)) reached_.insert("result");
+            if (childOf<Success>(game)) reached_.insert("clear screen");
+        }
+        if (auto* hub = childOf<TrialScene>(scene)) {
+            reached_.insert("trial hub");
+            if (hub->gameLayer) reached_.insert("trial game");
+            if (hubs_.insert(hub).second) ++trialStages_;
+        }
+    }
+
+private:
+    bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+    double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
+    Vec2 anywhere() { return Vec2(static_cast<float>(uniform(0, 640)), static_cast<float>(uniform(0, 1136))); }
+
+    // A tap, or a drag of a few points, anywhere on the screen.
+    void scribble(HeadlessDriver& driver) {
+        if (chance(0.5)) {
+            driver.tap(anywhere());
+            return;
+        }
+        Vec2 p = anywhere();
+        driver.touchBegan(p);
+        const int points = std::uniform_int_distribution<int>(2, 12)(rng_);
+        for (int i = 0; i < points; ++i) {
+            driver.step();
+            p = Vec2(p.x + static_cast<float>(uniform(-80, 80)), p.y + static_cast<float>(uniform(-80, 80)));
+            driver.touchMoved(p);
+        }
+        driver.step();
+        driver.touchEnded(p);
+    }
+
+    static bool popupFree(MainGameScene* game) { return childOf<HintPopupLayer>(game) == nullptr; }
+
+    // On a board: a few random touches first, then every start panel (cutting each path
+    // back) and a cover of the board cell by cell, so each board ends at its result.
+    bool playBoard(HeadlessDriver& driver, MainGameScene* game) {
+        if (game != board_) {
+            board_ = game;
+            plan_.clear();
+            step_ = 0;
+            scribbles_ = std::uniform_int_distribution<int>(0, 8)(rng_);
+            std::set<Cell> cells;
+            std::vector<Cell> starts;
+            for (const auto& tile : StageManager::getInstance()->allTiles) {
+                const Cell c{static_cast<int>(tile.point.x), static_cast<int>(tile.point.y)};
+                cells.insert(c);
+                if (tile.color != Enums::Empty) starts.push_back(c);
+            }
+            PathCover cover(cells, starts);
+            if (!cover.solve()) return false;
+            for (const Cell& s : starts) plan_.push_back(s);
+            for (const auto& path : cover.paths())
+                for (const Cell& cell : path) plan_.push_back(cell);
+        }
+        if (plan_.empty()) return false;
+        if (scribbles_ > 0 && chance(0.3)) {
+            --scribbles_;
+            scribble(driver);
+            step_ = 0;  // the board is in any state now: start the plan again
+            return true;
+        }
+        if (step_ >= plan_.size()) return false;
+        const Cell cell = plan_[step_++];
+        auto blocks = game->mainGameLayer->stage->getBlocks(Vec2(static_cast<float>(cell.first), static_cast<float>(cell.second)));
+        if (blocks.empty()) return false;
+        driver.tap(blocks[0]->getParent()->convertToWorldSpace(blocks[0]->getPosition()));
+        return true;
+    }
+
+    std::mt19937 rng_;
+    bool trial_;
+    std::set<std::string> reached_;
+    std::set<const TrialScene*> hubs_;  // may hold addresses of gone hubs: only counted
+    int trialStages_ = 0;
+    MainGameScene* board_ = nullptr;
+    std::vector<Cell> plan_;
+    size_t step_ = 0;
+    int scribbles_ = 0;
+};
+
+bool holdsTitle(Scene* scene) { return childOf<TitleScene>(scene) != nullptr; }
+
+int usage() {
+    std::fprintf(stderr, "usage: flow_monkey --resources DIR [--trial TYPE] [--seed N] [--seconds S]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string resources;
+    int trialType = 0;
+    unsigned seed = 1;
+    double seconds = 60;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc) return usage();
+        const std::string v = argv[++i];
+        if (a == "--resources") resources = v;
+        else if (a == "--trial") trialType = std::atoi(v.c_str());
+        else if (a == "--seed") seed = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10));
+        else if (a == "--seconds") seconds = std::atof(v.c_str());
+        else return usage();
+    }
+    if (resources.empty() || trialType < 0 || trialType > 5) return usage();
+
+    char pattern[] = "/tmp/tessra-monkey-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    const std::string dir = pattern;
+    Log::setQuiet(std::getenv("TESSRA_MONKEY_LOG") == nullptr);
+    Random::seed(seed);
+    FileUtils* fu = FileUtils::getInstance();
+    fu->setResourceRoot(resources);
+    fu->setWritablePath(dir + "/writable");
+    UserDefault::setDirectory(dir);
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    Downloader::setDefaultPoster([scheduler](std::function<void()> fn) { scheduler->performFunctionInMainThread(std::move(fn)); });
+    AudioEngine::useNullBackend();
+
+    int rc = 0;
+    {
+        DesktopHost host(DesktopHost::Options{});
+        SplashScene::setConfigurationURLSource(
+            [] { return fileURL(FileUtils::getInstance()->fullPathForFilename(Common::JsonFileName)); });
+        AppDelegate app;
+        Director* d = Director::getInstance();
+        d->getView()->setFrameSize(Size(640, 1136));
+        app.initGLContextAttrs();
+        if (!app.applicationDidFinishLaunching()) {
+            std::fprintf(stderr, "flow_monkey: the game did not start\n");
+            return 1;
+        }
+        HeadlessDriver driver(1.0 / 60.0);
+        Monkey monkey(seed, trialType != 0);
+        double hubPushedAt = -10;
+        int hubPushes = 0;
+        std::mt19937 rng(seed + 1000);
+        std::bernoulli_distribution lifecycle(0.01);
+        bool titleSeen = false;
+        double nextAction = 0.5;
+        while (driver.now() < seconds && !d->isEnding()) {
+            // Downloads take no virtual time: wait for the splash's answer.
+            for (int waited = 0; SplashScene::downloadsInFlight() > 0 && waited < 30000; ++waited) usleep(1000);
+            // The hub goes over the title once the game is set up, and again over whatever
+            // runs should the touches have left it.
+            Scene* running = d->getRunningScene();
+            if (running && holdsTitle(running)) titleSeen = true;
+            if (trialType && titleSeen && running && !childOf<TrialScene>(running) && driver.now() > hubPushedAt + 2) {
+                hubPushedAt = driver.now();
+                ++hubPushes;
+                GameManager::getInstance()->gameData.trialGameType = trialType;
+                if (auto hub = TrialScene::createScene()) d->pushScene(hub.get());
+            }
+            monkey.note(d->getRunningScene());
+            if (driver.now() >= nextAction) {
+                nextAction = driver.now() + monkey.act(driver);
+                // Now and then the player leaves the app for a moment.
+                if (lifecycle(rng)) {
+                    app.applicationDidEnterBackground();
+                    driver.advance(0.5);
+                    app.applicationWillEnterForeground();
+                }
+            }
+            driver.step();
+        }
+        std::string seen;
+        for (const std::string& s : monkey.reached()) seen += (seen.empty() ? "" : ", ") + s;
+        std::printf("flow_monkey: seed %u, %.0f s of game time; reached: %s", seed, driver.now(), seen.c_str());
+        if (trialType) std::printf("; %d hub screens, %d opened by the runner", monkey.trialStages(), hubPushes);
+        std::printf("\n");
+        const std::vector<std::string> wanted =
+            trialType ? std::vector<std::string>{"splash", "title", "trial hub", "trial game"}
+                      : std::vector<std::string>{"splash", "title", "difficulty select", "stage select", "board", "result",
+                                               "clear screen"};
+        for (const std::string& w : wanted)
+            if (!monkey.reached().count(w)) {
+                std::fprintf(stderr, "flow_monkey: never reached the %s\n", w.c_str());
+                rc = 1;
+            }
+        SplashScene::setConfigurationURLSource({});
+        Downloader::setDefaultPoster({});
+        Director::destroyInstance();
+        UserDefault::destroyInstance();
+    }
+    AudioEngine::destroyInstance();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return rc;
+}
