@@ -36,6 +36,7 @@ std::string CommandLine::usage() {
            "  --background-at S       headless: go to the background at game time S\n"
            "  --foreground-at S       headless: come back at game time S\n"
            "  --no-video              the desktop host has no rewarded video ready\n"
+           "  --colour-marks on|off   colour-blind marks on the boards for this run\n"
            "  --stage MODE:N          open stage N of mode MODE (1 Easy .. 7 Ultimate)\n"
            "  --trial TYPE            open the trial hub with game TYPE (1..5)\n"
            "  --create-stages MODE START COUNT   generate COUNT stage files from stage START of\n"
@@ -66,6 +67,10 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             help = true;
         } else if (a == "--no-video") {
             noVideo = true;
+        } else if (a == "--colour-marks") {
+            if (!need(i, a, v)) return false;
+            if (v != "on" && v != "off") { error = "--colour-marks needs on or off, got \"" + v + "\""; return false; }
+            colourMarks = v == "on";
         } else if (a == "--demo") {
             demo = true;
         } else if (a == "--seconds") {

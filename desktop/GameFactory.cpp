@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AppDelegate.h"
+#include "ColorMarks.h"
 #include "DesktopApp.h"
 #include "GameManager.h"
 #include "Common.h"
@@ -108,6 +109,7 @@ public:
         if (!game_.applicationDidFinishLaunching()) return false;
         // --stage MODE:N goes straight to a board.
         const CommandLine& o = DesktopApp::options();
+        ColorMarks::setRunOverride(o.colourMarks);
         if (o.headless)
             engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, INT_MIN, false,
                                                                             [](float) { waitForDownloads(); });

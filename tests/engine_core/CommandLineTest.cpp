@@ -17,6 +17,8 @@ TEST(CommandLineParse, GoodAndBadOptions) {
         {{"--stage", "1"}, false},
         {{"--create-stages", "1", "73"}, false},
         {{"--touch-file", "/nonexistent/file"}, false},
+        {{"--colour-marks", "maybe"}, false},
+        {{"--colour-marks"}, false},
     };
     for (const auto& c : cases) {
         CommandLine o;
@@ -32,6 +34,13 @@ TEST(CommandLineParse, GoodAndBadOptions) {
     EXPECT_EQ(o.stageMode, 3);
     EXPECT_EQ(o.stageNumber, 57);
     EXPECT_DOUBLE_EQ(*o.seconds, 1.0);
+    EXPECT_FALSE(o.colourMarks.has_value());
+    for (const auto& [word, on] : {std::pair{"on", true}, std::pair{"off", false}}) {
+        CommandLine m;
+        ASSERT_TRUE(m.parse({"--colour-marks", word}, err));
+        ASSERT_TRUE(m.colourMarks.has_value());
+        EXPECT_EQ(*m.colourMarks, on);
+    }
 }
 
 TEST(TouchScriptParse, TapsAndDragsBecomeFrameEvents) {
