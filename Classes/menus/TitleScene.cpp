@@ -337,8 +337,5 @@ void TitleScene::openTrialHub() {
     auto scene = TrialScene::createScene();
     if (!scene) return;
     TrialManager::getInstance()->nextStageCount = 0;
-    NativeCodeLauncher* host = NativeCodeLauncher::getInstance();
-    host->showAdmobBanner(false);
-    host->showADGBanner(false);
     engine::Director::getInstance()->pushScene(scene.get());
 }

@@ -61,7 +61,7 @@ public:
     // Closes it and gives the start and sound buttons their touches back.
     void removeRakutenLayer();
     void setButtonTouchEnable(bool enable);
-    // Pushes the trial hub over the title, the banner hidden (it would cover the hub's game).
+    // Pushes the trial hub over the title (a fresh visit).
     void openTrialHub();
 
     TitleStage* titleStage = nullptr;
