@@ -74,6 +74,7 @@ std::string CommandLine::usage() {
            "  --background-at S       go to the background at game time S\n"
            "  --foreground-at S       come back at game time S (after --background-at)\n"
            "  --no-video              the desktop host has no rewarded video ready\n"
+           "  --colour-marks on|off   colour-blind marks on the boards for this run\n"
            "  --stage MODE:N          open stage N of mode MODE (1 Easy .. 7 Ultimate) over the\n"
            "                          title, difficulty select and stage select\n"
            "  --trial TYPE            open the trial hub with game TYPE (1..5) over the title\n"
@@ -114,6 +115,10 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             help = true;
         } else if (a == "--no-video") {
             noVideo = true;
+        } else if (a == "--colour-marks") {
+            if (!need(i, a, v)) return false;
+            if (v != "on" && v != "off") { error = "--colour-marks needs on or off, got \"" + v + "\""; return false; }
+            colourMarks = v == "on";
         } else if (a == "--demo") {
             demo = true;
             starts.push_back(a);

@@ -31,6 +31,7 @@ struct CommandLine {
     std::optional<double> backgroundAt;
     std::optional<double> foregroundAt;
     bool noVideo = false;
+    std::optional<bool> colourMarks;  // --colour-marks on|off, for this run only
     bool demo = false;
     std::string stage;  // MODE:N
     int stageMode = 0, stageNumber = 0;

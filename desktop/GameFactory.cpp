@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AppDelegate.h"
+#include "ColorMarks.h"
 #include "DesktopApp.h"
 #include "DifficultyButton.h"
 #include "GameManager.h"
@@ -110,6 +111,7 @@ public:
     bool applicationDidFinishLaunching() override {
         if (!game_.applicationDidFinishLaunching()) return false;
         const CommandLine& o = DesktopApp::options();
+        ColorMarks::setRunOverride(o.colourMarks);
         if (o.headless)
             engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, INT_MIN, false,
                                                                             [](float) { waitForDownloads(); });

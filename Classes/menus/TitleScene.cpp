@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ColorMarks.h"
 #include "Common.h"
 #include "GameManager.h"
 #include "NativeCodeLauncher.h"
@@ -12,6 +13,7 @@
 #include "SoundManager.h"
 #include "StageManager.h"
 #include "TitleStage.h"
+#include "Block.h"
 #include "TrialButton.h"
 #include "TrialManager.h"
 #include "TrialScene.h"
@@ -187,11 +189,15 @@ const char* TitleScene::soundPicture() {
                                                                                     : "button_sound_off.png";
 }
 
+const char* TitleScene::colorMarkPicture() {
+    return ColorMarks::isOn() ? "button_marks_on.png" : "button_marks_off.png";
+}
+
 void TitleScene::createButtons() {
-    for (engine::Button* old : {soundButton, startButton, infoButton, rewardButton,
+    for (engine::Button* old : {soundButton, startButton, infoButton, rewardButton, colorMarkButton,
                                 static_cast<engine::Button*>(trialButton)})
         if (old) old->removeFromParent();
-    soundButton = startButton = infoButton = rewardButton = nullptr;
+    soundButton = startButton = infoButton = rewardButton = colorMarkButton = nullptr;
     trialButton = nullptr;
 
     const engine::Size win = Common::WinSize;
@@ -213,6 +219,15 @@ void TitleScene::createButtons() {
         rewardButton = addButton(this, "button_rakuten.png", "button_rakuten.png", Vec2(150, win.height - 65),
                                  rewardButtonName, [this] { createRakutenLayer(); });
     }
+    const float markX = rewardButton ? 240.f : 150.f;
+    colorMarkButton = addButton(this, colorMarkPicture(), colorMarkPicture(), Vec2(markX, win.height - 65),
+                                colorMarkButtonName, [this] {
+                                    ColorMarks::setOn(!ColorMarks::isOn());
+                                    if (colorMarkButton) colorMarkButton->loadTextures(colorMarkPicture(), colorMarkPicture());
+                                    if (titleStage)
+                                        for (const auto& child : titleStage->getChildren())
+                                            if (auto* block = dynamic_cast<Block*>(child.get())) block->updateColorMark();
+                                });
     const int trialType = GameManager::getInstance()->gameData.trialGameType;
     if (trialType >= 1 && trialType <= 5) {
         if (auto button = TrialButton::create()) {
@@ -315,14 +330,12 @@ void TitleScene::setButtonTouchEnable(bool enable) {
     if (startButton) startButton->setTouchEnabled(enable);
     if (soundButton) soundButton->setTouchEnabled(enable);
     if (trialButton) trialButton->setTouchEnabled(enable);
+    if (colorMarkButton) colorMarkButton->setTouchEnabled(enable);
 }
 
 void TitleScene::openTrialHub() {
     auto scene = TrialScene::createScene();
     if (!scene) return;
     TrialManager::getInstance()->nextStageCount = 0;
-    NativeCodeLauncher* host = NativeCodeLauncher::getInstance();
-    host->showAdmobBanner(false);
-    host->showADGBanner(false);
     engine::Director::getInstance()->pushScene(scene.get());
 }

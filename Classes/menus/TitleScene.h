@@ -36,6 +36,7 @@ public:
     static constexpr const char* infoButtonName = "infoButton";
     static constexpr const char* rewardButtonName = "rewardButton";
     static constexpr const char* trialButtonName = "trialButton";
+    static constexpr const char* colorMarkButtonName = "colorMarkButton";
     // Below START and above the banner, clear of the demo board.
     static constexpr float trialButtonY = 166.f;
     static constexpr float trialButtonScale = 0.85f;
@@ -60,7 +61,7 @@ public:
     // Closes it and gives the start and sound buttons their touches back.
     void removeRakutenLayer();
     void setButtonTouchEnable(bool enable);
-    // Pushes the trial hub over the title, the banner hidden (it would cover the hub's game).
+    // Pushes the trial hub over the title (a fresh visit).
     void openTrialHub();
 
     TitleStage* titleStage = nullptr;
@@ -68,6 +69,9 @@ public:
     engine::Button* soundButton = nullptr;
     engine::Button* infoButton = nullptr;
     engine::Button* rewardButton = nullptr;
+    // Colour-blind marks on or off; next to the sound button (after the reward button when
+    // that is shown).
+    engine::Button* colorMarkButton = nullptr;
     // The way into the trial hub, for the configured trial game (none without one).
     TrialButton* trialButton = nullptr;
     engine::Sprite* rewardBadge = nullptr;
@@ -81,4 +85,5 @@ private:
     void createButtons();
     void removeDemoBoard();
     static const char* soundPicture();
+    static const char* colorMarkPicture();
 };

@@ -1,5 +1,6 @@
 #include "Block.h"
 
+#include "ColorMarks.h"
 #include "Common.h"
 #include "StageManager.h"
 #include "engine/action/Animate.h"
@@ -53,7 +54,13 @@ bool Block::init(const Structs::BlockStructure& blockCell) {
 
     Common::SetCascadeOpacityEnabled(this, true);
     displayColor = cell.color;
+    updateColorMark();
     return true;
+}
+
+void Block::updateColorMark() {
+    ColorMarks::show(this, markImage, ColorMarks::boardMarkImage(cell.color));
+    if (markImage) markImage->setCascadeOpacityEnabled(true);
 }
 
 void Block::reloadData() {
@@ -62,6 +69,7 @@ void Block::reloadData() {
     cell.color = c;
     if (!colorImage) return;
     colorImage->stopAllActions();
+    updateColorMark();
     if (c == Enums::Empty) {
         colorImage->setTexture(kBaseTile);
         return;
@@ -126,7 +134,10 @@ void Block::setHintTile() {
 
 void Block::showHintTile(Enums::HintType type) {
     if (!hintImage || hintType != type) return;
-    hintImage->setTexture(getTileImage(StageManager::getInstance()->getColorTile(hintTarget)));
+    const Enums::ColorType target = StageManager::getInstance()->getColorTile(hintTarget);
+    hintImage->setTexture(getTileImage(target));
+    hintImage->setCascadeOpacityEnabled(true);
+    ColorMarks::show(hintImage, hintMarkImage, ColorMarks::boardMarkImage(target));
     hintImage->setOpacity(kHintOpacity);
     hintImage->setVisible(true);
 }
@@ -137,8 +148,10 @@ void Block::showHintNewStage(Enums::ColorType color, float delay) {
         if (!image) return;
         image->setScale(1.f);
         image->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-        image->setOpacity(kHintOpacity);
+        image->setCascadeOpacityEnabled(true);
         hintImage = image.get();
+        ColorMarks::show(hintImage, hintMarkImage, ColorMarks::boardMarkImage(color));
+        image->setOpacity(kHintOpacity);
         addChild(hintImage, 1);
         hintImage->runAction(engine::Animate::create(Common::getColorAnimationVector(color)));
     })));

@@ -49,6 +49,11 @@ public:
     Enums::HintType hintType = Enums::NoHint;
     engine::Vec2 hintTarget;
     engine::Label* evaluateLabel = nullptr;
+    // Colour-blind marks: the cell's colour, and the colour its hint shows.
+    engine::Sprite* markImage = nullptr;
+    engine::Sprite* hintMarkImage = nullptr;
+    // Shows (or hides) the mark of the colour the cell now shows.
+    void updateColorMark();
 
     bool isPulsing() const { return pulsing_; }
 

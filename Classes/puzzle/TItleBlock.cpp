@@ -12,4 +12,5 @@ void TItleBlock::reloadData() {
     if (cell.color != Enums::Empty) displayColor = cell.color;
     colorImage->stopAllActions();
     colorImage->runAction(engine::Animate::create(Common::getColorAnimationVector(cell.color)));
+    updateColorMark();
 }

@@ -77,6 +77,10 @@ bool TrialScene::init() {
 
 void TrialScene::onEnter() {
     engine::Layer::onEnter();
+    // The entering screen's banner would cover the bottom of the hosted game (the block-fit
+    // tray's lowest row, the ball games' launchers); it comes back with that screen.
+    NativeCodeLauncher::getInstance()->showAdmobBanner(false);
+    NativeCodeLauncher::getInstance()->showADGBanner(false);
     // The ball games move their balls themselves; the world only reports contacts.
     if (usesPhysics(trialType) && getParent()) {
         if (auto* scene = dynamic_cast<engine::Scene*>(getParent()))

@@ -17,6 +17,8 @@ TEST(CommandLineParse, GoodAndBadOptions) {
         {{"--stage", "1"}, false},
         {{"--create-stages", "1", "73"}, false},
         {{"--touch-file", "/nonexistent/file"}, false},
+        {{"--colour-marks", "maybe"}, false},
+        {{"--colour-marks"}, false},
     };
     for (const auto& c : cases) {
         CommandLine o;
@@ -38,6 +40,13 @@ TEST(CommandLineParse, GoodAndBadOptions) {
         CommandLine s;
         ASSERT_TRUE(s.parse({"--seed", std::to_string(seed)}, err)) << err;
         EXPECT_EQ(*s.seed, seed);
+    }
+    EXPECT_FALSE(o.colourMarks.has_value());
+    for (const auto& [word, on] : {std::pair{"on", true}, std::pair{"off", false}}) {
+        CommandLine m;
+        ASSERT_TRUE(m.parse({"--colour-marks", word}, err));
+        ASSERT_TRUE(m.colourMarks.has_value());
+        EXPECT_EQ(*m.colourMarks, on);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "AppDelegate.h"
 #include "Block.h"
+#include "ColorMarks.h"
 #include "MainGameLayer.h"
 #include "MainGameScene.h"
 #include "Stage.h"
@@ -390,6 +391,75 @@ TEST_F(PuzzlePlayFlow, CopyingTheTutorialHandThenOneDragBackClearsStageOne) {
     drag({end, up, up - Vec2(4 * step, 0)});
     EXPECT_EQ(counter(s), "10/10");
     EXPECT_TRUE(s->isClearing());
+}
+
+}  // namespace
+
+namespace {
+
+// With the marks on, every coloured cell and start panel carries its colour's mark, through
+// the fill animation, on the hint cells and through the clear sequence.
+TEST_F(PuzzlePlayFlow, ColourMarksStayOnTheCellsThroughFillHintsAndClear) {
+    EXPECT_FALSE(ColorMarks::isOn()) << "off by default";
+    ColorMarks::setOn(true);
+    MainGameScene* s = openGame(Enums::Easy, 2);
+    ASSERT_NE(s, nullptr);
+    auto expectMark = [](Block* b, const std::string& why) {
+        ASSERT_NE(b->markImage, nullptr) << why;
+        EXPECT_TRUE(b->markImage->isVisible()) << why;
+        EXPECT_NE(b->markImage->getImageFile().find(ColorMarks::boardMarkImage(b->cell.color)), std::string::npos)
+            << why;
+    };
+    for (Block* b : stageOf(s)->getAllBlocks()) {
+        if (b->cell.color == Enums::Empty)
+            EXPECT_TRUE(!b->markImage || !b->markImage->isVisible());
+        else
+            expectMark(b, "start panel");
+    }
+
+    const Solution solution = fiveByFive(true);
+    const auto& path = solution.paths[0];
+    driver.tap(screenPosition(s, path[0]));
+    driver.tap(screenPosition(s, path[1]));
+    Block* filled = stageOf(s)->getBlocks(path[1])[0];
+    for (int frame = 0; frame < 40; ++frame) {
+        expectMark(filled, "fill frame " + std::to_string(frame));
+        driver.step();
+    }
+
+    auto* events = engine::Director::getInstance()->getEventDispatcher();
+    events->dispatchCustomEvent(Common::addRewardPointKey);
+    driver.advance(0.6);
+    int hinted = 0;
+    for (Block* b : stageOf(s)->getAllBlocks()) {
+        if (!b->hintImage || !b->hintImage->isVisible()) continue;
+        ++hinted;
+        ASSERT_NE(b->hintMarkImage, nullptr);
+        EXPECT_TRUE(b->hintMarkImage->isVisible());
+    }
+    EXPECT_GT(hinted, 0);
+    testsupport::GameTestEnvironment::shoot("marks_board.png");
+
+    play(s, solution.paths);
+    ASSERT_TRUE(s->isClearing());
+    for (int frame = 0; frame < 30; ++frame) {
+        for (Block* b : stageOf(s)->getAllBlocks()) expectMark(b, "clear frame " + std::to_string(frame));
+        driver.step();
+    }
+}
+
+TEST_F(PuzzlePlayFlow, TheColourMarkSettingOutlivesARestartAndARunMayForceIt) {
+    ColorMarks::setOn(true);
+    engine::UserDefault::destroyInstance();
+    EXPECT_TRUE(ColorMarks::isOn()) << "read back from the store";
+    ColorMarks::setRunOverride(false);
+    EXPECT_FALSE(ColorMarks::isOn());
+    engine::UserDefault::destroyInstance();
+    ColorMarks::setRunOverride(std::nullopt);
+    EXPECT_TRUE(ColorMarks::isOn()) << "a run's forcing is not stored";
+    ColorMarks::setRunOverride(true);
+    ColorMarks::setOn(false);
+    EXPECT_FALSE(ColorMarks::isOn()) << "the player's choice wins over the run's";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the host's video notifications, leaving and coming back, and a screenshot to look at.
 #include <filesystem>
 
+#include "Block.h"
+#include "ColorMarks.h"
 #include "NativeCodeLauncher.h"
 #include "RakutenRewardLayer.h"
 #include "SelectDifficultScene.h"
@@ -359,6 +361,45 @@ TEST_F(TitleSceneTest, ScreenshotAfterThreeSeconds) {
     runningTitle()->createRakutenLayer();
     driver.advance(0.5);
     shoot("title_reward_popup.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TitleSceneTest, TheMarksButtonPutsColourMarksOnTheDemoBoardAndKeepsTheChoice) {
+    TitleScene* title = openTitle();
+    ASSERT_NE(title->colorMarkButton, nullptr);
+    const float x = title->rewardButton ? 240.f : 150.f;
+    EXPECT_EQ(title->colorMarkButton->getPosition(), Vec2(x, 1136 - 65));
+    EXPECT_NE(title->colorMarkButton->getCurrentImage().find("button_marks_off.png"), std::string::npos);
+    driver.advance(4.0);
+    ASSERT_NE(title->titleStage, nullptr);
+    auto marked = [&] {
+        int coloured = 0, withMark = 0;
+        for (const auto& child : title->titleStage->getChildren()) {
+            auto* b = dynamic_cast<Block*>(child.get());
+            if (!b || b->cell.color == Enums::Empty) continue;
+            ++coloured;
+            withMark += b->markImage && b->markImage->isVisible() &&
+                        b->markImage->getImageFile().find(ColorMarks::boardMarkImage(b->cell.color)) != std::string::npos;
+        }
+        return std::pair{coloured, withMark};
+    };
+    EXPECT_GT(marked().first, 0);
+    EXPECT_EQ(marked().second, 0) << "off by default";
+
+    driver.tap(centreOf(title->colorMarkButton));
+    EXPECT_EQ(UDManager::shareUDManager()->getDataInt(ColorMarks::ColorMarkKey, 0), 1);
+    EXPECT_NE(title->colorMarkButton->getCurrentImage().find("button_marks_on.png"), std::string::npos);
+    EXPECT_EQ(marked().second, marked().first) << "the cells already filled get theirs at once";
+    driver.advance(1.5);
+    EXPECT_EQ(marked().second, marked().first) << "and the ones the demo fills next";
+    shoot("marks_title_demo.png");
+
+    driver.tap(centreOf(title->colorMarkButton));
+    EXPECT_FALSE(ColorMarks::isOn());
+    EXPECT_EQ(marked().second, 0);
 }
 
 }  // namespace

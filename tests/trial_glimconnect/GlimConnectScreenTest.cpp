@@ -6,10 +6,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "../support/GameTestEnvironment.h"
+#include "ColorMarks.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -262,6 +265,35 @@ TEST_F(GlimConnectScreenTest, ScreenshotMidPlay) {
     testsupport::GameTestEnvironment::shoot("glimconnect_midplay.png");
     drv.touchEnded(screen(half.back()));
     EXPECT_FALSE(layer->isCleared());
+}
+
+TEST_F(GlimConnectScreenTest, ColourMarksOnBallsAndFilledCellsOneShapePerColour) {
+    ColorMarks::setOn(true);
+    GlimConnectLayer* layer = start(7);
+    ASSERT_TRUE(layer);
+    const auto answer = storedAnswer(7);
+    ASSERT_GE(answer.size(), 3u);
+    drag(answer[0]);
+    drag(answer[1]);
+    drv.advance(1.0);
+    std::map<int, std::string> markOf;
+    for (GlimConnectBlock* b : layer->getStage()->getBlocks()) {
+        if (b->colorType == GlimConnectColorNone) {
+            EXPECT_TRUE(!b->markImage || !b->markImage->isVisible());
+            continue;
+        }
+        ASSERT_NE(b->markImage, nullptr);
+        EXPECT_TRUE(b->markImage->isVisible());
+        const std::string& file = b->markImage->getImageFile();
+        EXPECT_NE(file.find(ColorMarks::connectMarkImage(b->colorType)), std::string::npos);
+        auto [it, fresh] = markOf.emplace(b->colorType, file);
+        EXPECT_EQ(it->second, file) << "one mark per colour";
+    }
+    EXPECT_GE(markOf.size(), 3u);
+    std::set<std::string> distinct;
+    for (const auto& [colour, file] : markOf) distinct.insert(file);
+    EXPECT_EQ(distinct.size(), markOf.size()) << "no two colours share a mark";
+    testsupport::GameTestEnvironment::shoot("marks_glimconnect.png");
 }
 
 }  // namespace

@@ -392,3 +392,60 @@ TEST_F(KurvoPlay, ClearingTheLastTileEndsTheGameOneSecondLater) {
     driver.advance(3.0);
     EXPECT_EQ(finishedCalls, 1);
 }
+
+// A giant ball shot at two tiles side by side hits both and never sinks into either.
+TEST_F(KurvoPlay, AGiantBallAtTwoAdjacentTilesHitsBothAndPassesThroughNeither) {
+    const engine::Vec2 velocities[] = {{0, 20}, {4, 19.6f}, {-4, 19.6f}, {9, 17.9f}};
+    for (const engine::Vec2& v : velocities) {
+        SCOPED_TRACE("velocity " + std::to_string(v.x) + "," + std::to_string(v.y));
+        writeStage(2, {{2, 2, 5, 0}, {3, 2, 5, 0}});
+        TrialKurvoLayer* layer = startGame(2);
+        const auto tiles = tilesOf(layer);
+        ASSERT_EQ(tiles.size(), 2u);
+        const engine::Vec2 a = tiles[0]->getPosition(), b = tiles[1]->getPosition();
+        ASSERT_FLOAT_EQ(a.y, b.y);
+        KurvoBall* ball = addBall(layer, (a + b) * 0.5f - engine::Vec2(v.x * 12, 300), v);
+        ball->updateBigBall();
+        float deepest = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            driver.step();
+            const engine::Vec2 p = ball->getPosition();
+            for (KurvoTileBlock* t : tilesOf(layer)) {
+                const engine::Vec2 c = t->getPosition();
+                const float half = TrialKurvoCommon::SetTileSize.width / 2;
+                const float depth = std::min(half - std::fabs(p.x - c.x), half - std::fabs(p.y - c.y));
+                deepest = std::max(deepest, depth);
+            }
+        }
+        EXPECT_LE(deepest, 0.f) << "the giant ball's centre went into a tile";
+        for (KurvoTileBlock* t : tiles) EXPECT_LT(t->tileStructure.count, 5) << "a tile was never hit";
+        engine::Director::destroyInstance();
+    }
+
+    // Grown over both tiles and turned back into them (as a bounce elsewhere would) while the
+    // touch goes on: the ball hits again instead of drifting in.
+    writeStage(2, {{2, 2, 9, 0}, {3, 2, 9, 0}});
+    TrialKurvoLayer* layer = startGame(2);
+    const auto tiles = tilesOf(layer);
+    ASSERT_EQ(tiles.size(), 2u);
+    const engine::Vec2 joint = (tiles[0]->getPosition() + tiles[1]->getPosition()) * 0.5f;
+    KurvoBall* ball = addBall(layer, joint - engine::Vec2(0, 54 + 45 - 20), {0, 20});
+    ball->updateBigBall();
+    driver.step();
+    ASSERT_EQ(tiles[0]->tileStructure.count, 7);
+    ASSERT_EQ(tiles[1]->tileStructure.count, 7);
+    ball->velocity = {3, 19.8f};
+    float deepest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        driver.step();
+        const engine::Vec2 p = ball->getPosition();
+        for (KurvoTileBlock* t : tiles) {
+            const engine::Vec2 c = t->getPosition();
+            const float half = TrialKurvoCommon::SetTileSize.width / 2;
+            deepest = std::max(deepest, std::min(half - std::fabs(p.x - c.x), half - std::fabs(p.y - c.y)));
+        }
+    }
+    EXPECT_LE(deepest, 0.f) << "the ball drifted into a tile it was touching";
+    EXPECT_LT(tiles[0]->tileStructure.count + tiles[1]->tileStructure.count, 14) << "no second hit";
+    EXPECT_LT(ball->velocity.y, 0.f);
+}

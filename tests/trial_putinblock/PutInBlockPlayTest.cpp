@@ -351,6 +351,41 @@ TEST_P(PutInBlockStagePlayTest, EveryPieceDraggedToItsAnchorClearsTheStageOnce) 
     EXPECT_EQ(finished_, 1);
 }
 
+// Every shipped stage's tray, as the player first sees it (with the modes that move the tray
+// up and those that do not): each piece wholly on the screen, no two pieces overlapping.
+TEST_F(PutInBlockPlayTest, EveryShippedTrayFitsTheScreenWithoutOverlaps) {
+    for (int mode : {0, static_cast<int>(Enums::Easy)}) {
+        GameManager::getInstance()->difficultyMode = static_cast<Enums::DifficultyMode>(mode);
+        for (int n = 1; n <= 10; ++n) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + " stage " + std::to_string(n));
+            startGame(n);
+            const auto pieces = playerPieces(layer_->getBlockLayer());
+            ASSERT_FALSE(pieces.empty());
+            std::vector<std::vector<engine::Rect>> cells;
+            for (PutInBlockBlock* p : pieces) {
+                cells.emplace_back();
+                for (const Vec2& c : p->blockTiles) {
+                    const engine::Rect r = p->getTileRect(c);
+                    EXPECT_GE(r.getMinX(), 0.f) << "type " << p->massStructure.blockType;
+                    EXPECT_LE(r.getMaxX(), 640.f) << "type " << p->massStructure.blockType;
+                    EXPECT_GE(r.getMinY(), 0.f) << "type " << p->massStructure.blockType;
+                    cells.back().push_back(r);
+                }
+            }
+            for (size_t a = 0; a < cells.size(); ++a)
+                for (size_t b = a + 1; b < cells.size(); ++b)
+                    for (const engine::Rect& ra : cells[a])
+                        for (const engine::Rect& rb : cells[b]) {
+                            const float w = std::min(ra.getMaxX(), rb.getMaxX()) - std::max(ra.getMinX(), rb.getMinX());
+                            const float h = std::min(ra.getMaxY(), rb.getMaxY()) - std::max(ra.getMinY(), rb.getMinY());
+                            EXPECT_FALSE(w > 0.5f && h > 0.5f) << "tray pieces " << a << " and " << b << " overlap";
+                        }
+            if (mode == 0 && n == 4) testsupport::GameTestEnvironment::shoot("putinblock_tray.png");
+            engine::Director::destroyInstance();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stages, PutInBlockStagePlayTest, ::testing::Range(1, 11));
 
 TEST_F(PutInBlockPlayTest, PlayedInTheHubTheClearBringsTheResultOffer) {

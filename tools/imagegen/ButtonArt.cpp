@@ -150,6 +150,26 @@ void glyphBulb(Painter& p, double cx, double cy, double s, const Color& ink) {
     p.stroke(ink, s * 0.06);
 }
 
+// Three small shapes: the colour-blind marks switch. Off draws them hollow.
+void glyphMarks(Painter& p, double cx, double cy, double s, const Color& ink, bool on) {
+    cairo_t* cr = p.cr();
+    auto finish = [&] {
+        if (on)
+            p.fill(ink);
+        else
+            p.stroke(ink, s * 0.06);
+    };
+    p.circle(cx - s * 0.22, cy - s * 0.17, s * 0.15);
+    finish();
+    cairo_move_to(cr, cx + s * 0.22, cy - s * 0.34);
+    cairo_line_to(cr, cx + s * 0.39, cy - s * 0.03);
+    cairo_line_to(cr, cx + s * 0.05, cy - s * 0.03);
+    cairo_close_path(cr);
+    finish();
+    cairo_rectangle(cr, cx - s * 0.14, cy + s * 0.06, s * 0.28, s * 0.28);
+    finish();
+}
+
 void glyphSpeaker(Painter& p, double cx, double cy, double s, const Color& ink, bool on) {
     cairo_t* cr = p.cr();
     double x0 = cx - s * 0.3;
@@ -245,6 +265,10 @@ void ButtonArt::generate(art::OutputSet& out) {
           [](Painter& p, double x, double y, double s, const Color& ink) { glyphSpeaker(p, x, y, s, ink, true); });
     round(out, "TOP", "button_sound_off.png", "button_sound_off.png", pal::gray,
           [](Painter& p, double x, double y, double s, const Color& ink) { glyphSpeaker(p, x, y, s, ink, false); });
+    round(out, "TOP", "button_marks_on.png", "button_marks_on.png", pal::green,
+          [](Painter& p, double x, double y, double s, const Color& ink) { glyphMarks(p, x, y, s, ink, true); });
+    round(out, "TOP", "button_marks_off.png", "button_marks_off.png", pal::gray,
+          [](Painter& p, double x, double y, double s, const Color& ink) { glyphMarks(p, x, y, s, ink, false); });
     round(out, "TOP", "button_info.png", "button_info.png", pal::blue, glyphInfo);
     round(out, "RakutenMovie", "button_rakuten.png", "button_rakuten.png", pal::pink,
           [](Painter& p, double x, double y, double s, const Color& ink) { glyphCoin(p, x, y, s, ink, pal::pink); });

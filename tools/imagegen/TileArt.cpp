@@ -108,6 +108,15 @@ void TileArt::generate(art::OutputSet& out) {
         }
     }
 
+    // Colour-blind marks, one shape per colour name, shared by every board that shows the colour.
+    const char* markNames[] = {"aqua", "pink", "purple", "yellow", "green",
+                               "red_purple", "rainbow", "orange_pink", "muscat", "blue"};
+    for (int kind = 0; kind < 10; ++kind) {
+        Painter p(60, 60);
+        Shapes::colourMark(p, kind, 30, 30, 20);
+        out.save(p, "game", std::string("mark_") + markNames[kind] + ".png");
+    }
+
     // Trial boards: the pastel colours of their path lines, a little deeper so a filled cell
     // stands apart from an empty one.
     auto pastel = [](int r, int g, int b) { return Color::rgb(r, g, b).darker(0.03); };

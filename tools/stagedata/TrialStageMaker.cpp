@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "stagedata/BoardShapeMaker.h"
 #include "stagedata/HandMadeStageMaker.h"
@@ -31,6 +32,73 @@ const int kConnectColours[10] = {3, 3, 4, 4, 4, 5, 5, 5, 6, 6};
 
 // Block-fit pre-filled cells per stage 1..10.
 const int kBlockBlanks[10] = {4, 3, 5, 2, 4, 6, 3, 5, 4, 6};
+
+// The game's tray: slots filled in this order on a 5 x 3 grid, 130 points apart across the
+// 640-point screen and 120 up, from 60 points in; a 6 x 6 board draws tray cells 48 points wide.
+constexpr int kTraySlots = 15;
+constexpr int kTrayColumn[kTraySlots] = {1, 3, 1, 3, 2, 0, 4, 0, 4, 4, 0, 2, 2, 1, 3};
+constexpr int kTrayRow[kTraySlots] = {0, 0, 2, 2, 1, 1, 1, 0, 2, 0, 2, 0, 2, 1, 1};
+constexpr double kTrayDx = 130, kTrayDy = 120, kTrayLeft = 60, kTrayCell = 48, kScreenWidth = 640;
+// The game centres a piece on its slot only to a few points; keep this much clear.
+constexpr double kTrayGap = 6;
+
+struct TrayBox {
+    double w, h;  // points
+};
+
+TrayBox trayBox(const TrialStageMaker::BlockFitPiece& p) {
+    const auto cells = PieceCatalogue::boardOffsets(p.type, p.rotation);
+    int x0 = 1 << 20, x1 = -(1 << 20), y0 = 1 << 20, y1 = -(1 << 20);
+    for (const auto& c : cells) {
+        x0 = std::min(x0, c.first), x1 = std::max(x1, c.first);
+        y0 = std::min(y0, c.second), y1 = std::max(y1, c.second);
+    }
+    return {(x1 - x0 + 1) * kTrayCell, (y1 - y0 + 1) * kTrayCell};
+}
+
+// Whether piece boxes a and b on slots i and j stay apart, and a box on slot i stays on screen.
+bool trayApart(const TrayBox& a, int i, const TrayBox& b, int j) {
+    const double dx = std::abs(kTrayColumn[i] - kTrayColumn[j]) * kTrayDx;
+    const double dy = std::abs(kTrayRow[i] - kTrayRow[j]) * kTrayDy;
+    return dx >= (a.w + b.w) / 2 + kTrayGap || dy >= (a.h + b.h) / 2 + kTrayGap;
+}
+bool trayOnScreen(const TrayBox& a, int i) {
+    const double x = kTrayLeft + kTrayColumn[i] * kTrayDx;
+    return x - a.w / 2 >= kTrayGap / 2 && x + a.w / 2 <= kScreenWidth - kTrayGap / 2;
+}
+
+// Orders the pieces so that, put into the tray slots in turn, each lies wholly on the screen
+// and clear of every other; false when no order does.
+bool arrangeTray(std::vector<TrialStageMaker::BlockFitPiece>& pieces) {
+    const size_t n = pieces.size();
+    if (n > static_cast<size_t>(kTraySlots)) return false;
+    std::vector<TrayBox> box;
+    for (const auto& p : pieces) box.push_back(trayBox(p));
+    std::vector<int> slotOf(n, -1);     // piece -> slot
+    std::vector<int> pieceAt(n, -1);    // slot -> piece
+    long budget = 200'000;
+    std::function<bool(size_t)> fill = [&](size_t slot) -> bool {
+        if (slot == n) return true;
+        for (size_t k = 0; k < n; ++k) {
+            if (slotOf[k] >= 0 || --budget < 0) continue;
+            const int i = static_cast<int>(slot);
+            bool ok = trayOnScreen(box[k], i);
+            for (size_t s = 0; s < slot && ok; ++s)
+                ok = trayApart(box[k], i, box[static_cast<size_t>(pieceAt[s])], static_cast<int>(s));
+            if (!ok) continue;
+            slotOf[k] = i;
+            pieceAt[slot] = static_cast<int>(k);
+            if (fill(slot + 1)) return true;
+            slotOf[k] = -1;
+        }
+        return false;
+    };
+    if (!fill(0)) return false;
+    std::vector<TrialStageMaker::BlockFitPiece> ordered;
+    for (size_t s = 0; s < n; ++s) ordered.push_back(pieces[static_cast<size_t>(pieceAt[s])]);
+    pieces = std::move(ordered);
+    return true;
+}
 
 std::string fullRectangleTmx(int w, int h, int gid) {
     TmxWriter::Layer map{"map", std::vector<int>(static_cast<size_t>(w * h), gid)};
@@ -305,6 +373,7 @@ std::optional<TrialStageMaker::BlockFitStage> TrialStageMaker::makeBlockFit(int 
         if (!draw.run()) continue;
         BlockFitStage s{number, chosen, draw.pieces()};
         rng.shuffle(s.pieces);  // the tray must not give the order away
+        if (!arrangeTray(s.pieces)) continue;
         std::vector<PieceTilingSolver::Shape> shapes;
         for (const auto& p : s.pieces) shapes.push_back(PieceCatalogue::boardOffsets(p.type, p.rotation));
         PieceTilingSolver::Options opt;

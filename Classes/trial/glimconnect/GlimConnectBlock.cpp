@@ -1,5 +1,6 @@
 #include "GlimConnectBlock.h"
 
+#include "ColorMarks.h"
 #include "Common.h"
 #include "GlimConnectManager.h"
 #include "engine/action/Animate.h"
@@ -69,6 +70,7 @@ bool GlimConnectBlock::init(const GlimConnectBlockStructure& structure) {
 
     Common::SetCascadeOpacityEnabled(this, true);
     setScale(model->blockScale);
+    ColorMarks::show(this, markImage, ColorMarks::connectMarkImage(colorType));
     return true;
 }
 
@@ -83,6 +85,7 @@ void GlimConnectBlock::reloadPanelData() {
     const GlimConnectColorType c = model->getColorTile(blockPoint);
     if (c == colorType) return;
     colorType = c;
+    ColorMarks::show(this, markImage, ColorMarks::connectMarkImage(c));
     if (!colorImage) return;
     colorImage->stopAllActions();
     if (c == GlimConnectColorNone) {

@@ -24,4 +24,6 @@ public:
     engine::Vec2 blockPoint;
     GlimConnectColorType colorType = GlimConnectColorNone;
     engine::Sprite* colorImage = nullptr;
+    // The colour-blind mark of the cell's colour.
+    engine::Sprite* markImage = nullptr;
 };

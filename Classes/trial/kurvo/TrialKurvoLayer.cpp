@@ -1,7 +1,9 @@
 #include "TrialKurvoLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "KurvoBall.h"
 #include "KurvoBallLayer.h"
@@ -156,6 +158,7 @@ void TrialKurvoLayer::onExit() {
 void TrialKurvoLayer::update(float) {
     TrialKurvoManager* manager = TrialKurvoManager::getInstance();
     if (nextBallSprite) nextBallSprite->setVisible(manager->ballCount > 0);
+    if (!manager->isGameOver) resolveTileOverlaps();
     if (!isReady || manager->isGameOver) return;
     const float r = lunchPad->getRotation();
     if (r >= 80.f && moveDirection == 0) moveDirection = 1;
@@ -229,6 +232,42 @@ void TrialKurvoLayer::contactWithTile(KurvoBall* ball, KurvoTileBlock* tile, con
         manager->isFinished = true;
         finished();
     }
+}
+
+void TrialKurvoLayer::resolveTileOverlaps() {
+    if (!ballLayer || !tileLayer) return;
+    std::vector<KurvoTileBlock*> tiles;
+    for (const auto& c : tileLayer->getChildren())
+        if (auto* t = dynamic_cast<KurvoTileBlock*>(c.get()); t && t->tileStructure.count > 0) tiles.push_back(t);
+    std::vector<KurvoBall*> balls;
+    for (const auto& c : ballLayer->getChildren())
+        if (auto* b = dynamic_cast<KurvoBall*>(c.get()); b && !b->isOut && !b->isFire) balls.push_back(b);
+    std::set<std::pair<const KurvoBall*, const KurvoTileBlock*>> now;
+    for (KurvoBall* ball : balls) {
+        const engine::Vec2 centre = ballLayer->convertToWorldSpace(ball->getPosition());
+        const float radius = ball->getBoundingBox().size.width / 2.f;
+        for (KurvoTileBlock* tile : tiles) {
+            const engine::Rect box = tile->getBoundingBox();
+            const engine::Vec2 lo = tileLayer->convertToWorldSpace(box.origin);
+            const engine::Vec2 hi = tileLayer->convertToWorldSpace(box.origin + engine::Vec2(box.size.width, box.size.height));
+            const engine::Vec2 nearest(std::clamp(centre.x, lo.x, hi.x), std::clamp(centre.y, lo.y, hi.y));
+            engine::Vec2 out = centre - nearest;  // from the tile towards the ball
+            const float d = std::hypot(out.x, out.y);
+            if (d >= radius) continue;
+            if (d < 1e-3f) {
+                // Centre inside: out through the nearest side.
+                const float left = centre.x - lo.x, right = hi.x - centre.x, down = centre.y - lo.y, up = hi.y - centre.y;
+                const float m = std::min({left, right, down, up});
+                out = m == left ? engine::Vec2(-1, 0) : m == right ? engine::Vec2(1, 0) : m == down ? engine::Vec2(0, -1)
+                                                                                                  : engine::Vec2(0, 1);
+            }
+            const auto key = std::make_pair(static_cast<const KurvoBall*>(ball), static_cast<const KurvoTileBlock*>(tile));
+            now.insert(key);
+            const bool goingIn = ball->velocity.x * out.x + ball->velocity.y * out.y < 0;
+            if (overlapping_.count(key) && goingIn) contactWithTile(ball, tile, engine::Vec2(-out.x, -out.y));
+        }
+    }
+    overlapping_ = std::move(now);
 }
 
 void TrialKurvoLayer::contactWithItem(KurvoItem* item) {

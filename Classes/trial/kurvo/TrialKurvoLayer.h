@@ -4,6 +4,8 @@
 // field, the contact rules between balls, tiles and items, and the end signal (clear
 // or game over, alike) through the finished callback, one second after the end.
 #include <functional>
+#include <set>
+#include <utility>
 
 #include "engine/scene/Layer.h"
 
@@ -67,5 +69,10 @@ private:
     void updateLaunchPoint();
     void contactWithTile(KurvoBall* ball, KurvoTileBlock* tile, const engine::Vec2& normal);
     void contactWithItem(KurvoItem* item);
+    // A ball still overlapping a tile a frame after touching it, and moving further in,
+    // hits it again: the contact report comes only when a touch begins, and a ball turned
+    // away from one tile (or grown over two) must not drift through the next.
+    void resolveTileOverlaps();
     bool endSignalled_ = false;
+    std::set<std::pair<const KurvoBall*, const KurvoTileBlock*>> overlapping_;
 };

@@ -317,3 +317,68 @@ void Shapes::shine(Painter& p, double x, double y, double w, double h, double ra
 }
 
 }  // namespace art
+
+namespace art {
+
+void Shapes::colourMark(Painter& p, int kind, double cx, double cy, double r) {
+    cairo_t* cr = p.cr();
+    cairo_new_path(cr);
+    auto polygon = [&](int n, double startDeg, double radius) {
+        for (int i = 0; i < n; ++i) {
+            const double a = (startDeg + 360.0 * i / n) * M_PI / 180.0;
+            const double x = cx + radius * std::sin(a), y = cy - radius * std::cos(a);
+            if (i == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
+        }
+        cairo_close_path(cr);
+    };
+    auto bar = [&](double angleDeg, double len, double thick) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, angleDeg * M_PI / 180.0);
+        cairo_rectangle(cr, -len, -thick, 2 * len, 2 * thick);
+        cairo_restore(cr);
+    };
+    switch (kind) {
+        case 0: p.circle(cx, cy, r * 0.82); break;
+        case 1: polygon(3, 0, r * 1.05); break;
+        case 2: polygon(4, 0, r); break;
+        case 3: p.star(cx, cy, r, r * 0.45, 5, 0, 0.1); break;
+        case 4: cairo_rectangle(cr, cx - r * 0.72, cy - r * 0.72, r * 1.44, r * 1.44); break;
+        case 5:
+            bar(0, r * 0.9, r * 0.3);
+            bar(90, r * 0.9, r * 0.3);
+            break;
+        case 6:
+            p.circle(cx, cy, r * 0.86);
+            cairo_new_sub_path(cr);
+            cairo_arc_negative(cr, cx, cy, r * 0.42, 2 * M_PI, 0);
+            break;
+        case 7:
+            bar(45, r * 0.95, r * 0.28);
+            bar(-45, r * 0.95, r * 0.28);
+            break;
+        case 8:
+            // An hourglass: two triangles tip to tip.
+            cairo_move_to(cr, cx - r * 0.8, cy - r * 0.9);
+            cairo_line_to(cr, cx + r * 0.8, cy - r * 0.9);
+            cairo_line_to(cr, cx - r * 0.8, cy + r * 0.9);
+            cairo_line_to(cr, cx + r * 0.8, cy + r * 0.9);
+            cairo_close_path(cr);
+            break;
+        default: polygon(3, 180, r * 1.05); break;
+    }
+    // Nonzero winding joins the bars of the plus and the cross; the ring keeps its hole.
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    p.stroke(Color::rgb(40, 36, 48, 0.85), r * 0.36, true);
+    cairo_new_path(cr);
+    cairo_append_path(cr, path);
+    p.fill(Color::rgb(255, 255, 255));
+    cairo_path_destroy(path);
+}
+
+}  // namespace art

@@ -37,6 +37,9 @@ public:
     // face's centre, where a label goes.
     static double button(Painter& p, double x, double y, double w, double h, const Color& c, bool pressed,
                          double radius, double lip);
+    // The colour-blind mark of kind 0..9 (circle, triangle, diamond, star, square, plus, ring,
+    // cross, hourglass, down triangle) as a white shape with a dark outline, `r` its radius.
+    static void colourMark(Painter& p, int kind, double cx, double cy, double r);
     // Clips to the tile shape and sweeps a diagonal band of light across it; t in 0..1.
     static void shine(Painter& p, double x, double y, double w, double h, double radius, double t, double alpha);
 };
