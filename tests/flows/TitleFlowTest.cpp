@@ -157,8 +157,11 @@ TEST_F(TitleFlow, TheTrialButtonOpensTheHubAndBackReturnsToTheTitle) {
     EXPECT_FALSE(trial.intersectsRect(title->startButton->getBoundingBox()));
     EXPECT_GE(trial.getMinY(), 100.f);
     ASSERT_NE(title->titleStage, nullptr);
-    for (const auto& cell : title->titleStage->getChildren())
-        if (dynamic_cast<TItleBlock*>(cell.get())) EXPECT_FALSE(trial.intersectsRect(cell->getBoundingBox()));
+    for (const auto& cell : title->titleStage->getChildren()) {
+        if (dynamic_cast<TItleBlock*>(cell.get())) {
+            EXPECT_FALSE(trial.intersectsRect(cell->getBoundingBox()));
+        }
+    }
     testsupport::GameTestEnvironment::shoot("title_trial_button.png");
 
     driver.tap(centre(title->trialButton));

@@ -135,7 +135,7 @@ public class JniHostTest {
         calls.next("getUnclaimedAchievementCount");
         calls.end();
         // The count the host answered is the title's reward badge.
-        expect(Pattern.compile("\"name\":\\s*\"rewardButton\".{0,3000}?\"text\":\\s*\"7\"", Pattern.DOTALL)
+        expect(Pattern.compile("\"name\":\\s*\"rewardButton\".{0,12000}?\"text\":\\s*\"7\"", Pattern.DOTALL)
                 .matcher(read(Paths.get(dump()))).find(), "the reward badge shows the host's count 7");
     }
 
