@@ -551,6 +551,13 @@ void Stage::retryCreation(float delay) {
 }
 
 void Stage::finishCreation() {
+    StageManager* m = model();
+    if (m->stageAcceptCallback &&
+        !m->stageAcceptCallback(StageGenerator::stagePlist(m->currentPaths, m->createSpaceCells))) {
+        ENGINE_LOG("%s: the same board as an earlier stage; drawn again", m->getStageFileName().c_str());
+        failedCreateStage();
+        return;
+    }
     creationOver_ = true;
     stopCreationStepping();
     model()->writePlist();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -419,4 +421,54 @@ engine::ValueMap StageGenerator::stagePlist(const PathTable& paths, const std::v
     }
     root["spaceCount"] = engine::Value(static_cast<int>(holes.size()));
     return root;
+}
+
+std::string StageGenerator::boardKey(const engine::ValueMap& stageFile) {
+    using Cell = std::pair<int, int>;
+    auto intOf = [&stageFile](const std::string& key) {
+        auto it = stageFile.find(key);
+        return it == stageFile.end() ? 0 : it->second.asInt();
+    };
+    auto cellOf = [&stageFile](const std::string& key) {
+        auto it = stageFile.find(key);
+        if (it == stageFile.end() || it->second.getType() != engine::Value::Type::Map) return Cell{0, 0};
+        const engine::ValueMap& c = it->second.asValueMap();
+        auto x = c.find("x"), y = c.find("y");
+        return Cell{x == c.end() ? 0 : x->second.asInt(), y == c.end() ? 0 : y->second.asInt()};
+    };
+    std::vector<Cell> holes, starts;
+    int width = 0, height = 0;
+    auto extend = [&width, &height](const Cell& c) {
+        width = std::max(width, c.first + 1);
+        height = std::max(height, c.second + 1);
+    };
+    for (int i = 1; i <= intOf("spaceCount"); ++i) {
+        holes.push_back(cellOf("space_" + std::to_string(i)));
+        extend(holes.back());
+    }
+    for (int g = 1; g <= intOf("allColorCount"); ++g) {
+        const std::string group = std::to_string(g);
+        const int length = intOf("colorCount_" + group);
+        for (int k = 1; k <= length; ++k) extend(cellOf("color_" + group + "_" + std::to_string(k)));
+        if (length > 0) starts.push_back(cellOf("color_" + group + "_1"));
+    }
+    if (width == 0) return {};
+    // Paths and holes cover the base map, so the cells give its size.
+    std::string best;
+    for (int flip = 0; flip < 4; ++flip) {
+        auto turn = [&](std::vector<Cell> cells) {
+            for (Cell& c : cells) {
+                if (flip & 1) c.first = width - 1 - c.first;
+                if (flip & 2) c.second = height - 1 - c.second;
+            }
+            std::sort(cells.begin(), cells.end());
+            std::string text;
+            for (const Cell& c : cells) text += std::to_string(c.first) + "," + std::to_string(c.second) + " ";
+            return text;
+        };
+        std::string key = std::to_string(width) + "x" + std::to_string(height) + " holes " + turn(holes) +
+                          "starts " + turn(starts);
+        if (best.empty() || key < best) best = std::move(key);
+    }
+    return best;
 }

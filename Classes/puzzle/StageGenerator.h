@@ -6,6 +6,7 @@
 // step; tools and tests run it straight through.
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Enums.h"
@@ -88,6 +89,11 @@ public:
     // The stage file of the board: groups by ascending colour, then the holes.
     engine::ValueMap stagePlist() const;
     static engine::ValueMap stagePlist(const PathTable& paths, const std::vector<engine::Vec2>& holes);
+
+    // What a player sees of a stage file (its holes and start panels), the same for the
+    // file and its mirror images left to right and top to bottom: two stages with one key
+    // are one board. Empty for a file without cells.
+    static std::string boardKey(const engine::ValueMap& stageFile);
 
     static std::array<engine::Vec2, 4> neighbourPoints(const engine::Vec2& point);
     bool isEmptyTile(const engine::Vec2& point) const;

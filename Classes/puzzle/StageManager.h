@@ -15,6 +15,7 @@
 #include "Enums.h"
 #include "Structs.h"
 #include "engine/base/Types.h"
+#include "engine/io/Value.h"
 
 class StageGenerator;
 
@@ -124,6 +125,10 @@ public:
     int getPanelEvaluate(const engine::Vec2& point);
     // The stage file of the current mode and stage, from currentPaths and createSpaceCells.
     void writePlist();
+    // Asked before a finished board is written (its stage file as it would be): false
+    // sends the board back to be drawn again. The stage-creation run keeps every stage of
+    // a mode its own board through it.
+    std::function<bool(const engine::ValueMap& stageFile)> stageAcceptCallback;
     // Told about every stage file writePlist writes (full path, and whether the write
     // worked); the stage-creation tools count the files here.
     std::function<void(const std::string& path, bool written)> stageFileWrittenCallback;

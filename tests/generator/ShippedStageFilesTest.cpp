@@ -161,6 +161,22 @@ TEST_F(ShippedStageFilesTest, NormalPlayReadsEveryFileAndItsSolutionClearsTheBoa
     EXPECT_EQ(cleared, 4076u);
 }
 
+TEST_F(ShippedStageFilesTest, EveryStageOfAModeIsABoardOfItsOwn) {
+    // Same holes and start panels, or a mirror image of them, is the same board to a player.
+    BadFiles bad;
+    for (const ModeRange& r : kRanges) {
+        std::map<std::string, int> firstWith;
+        for (int s = r.first; s <= r.last; ++s) {
+            auto file = engine::PlistIO::readFile((shippedFolder(r.mode) / fileName(r.mode, s)).string());
+            if (!file) continue;  // reported above
+            const std::string key = StageGenerator::boardKey(*file);
+            auto [it, fresh] = firstWith.emplace(key, s);
+            if (!fresh) bad.add(fileName(r.mode, s), "the same board as stage " + std::to_string(it->second));
+        }
+    }
+    EXPECT_EQ(bad.count(), 0u) << bad.text();
+}
+
 // The shipped bytes, mode by mode, against a reference kept with the tests: the stage
 // files change only when the build is meant to make other ones. Then replace
 // data/shipped_stage_digests.txt with the lines this test prints.

@@ -264,3 +264,35 @@ TEST_F(GeneratorRunTest, AFinishedBoardIsAGoodStageAndReplaysFromItsSeed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StageBoardKey, MirrorImagesAreOneBoardAndOtherStartsAnother) {
+    // A 3 x 2 board: one hole, one path; its mirror images share the key, a board with
+    // the start panel elsewhere does not.
+    auto file = [](std::pair<int, int> hole, std::vector<std::pair<int, int>> path) {
+        engine::ValueMap root;
+        auto cell = [](std::pair<int, int> c) {
+            engine::ValueMap m;
+            m["x"] = engine::Value(c.first);
+            m["y"] = engine::Value(c.second);
+            return engine::Value(std::move(m));
+        };
+        root["allColorCount"] = engine::Value(1);
+        root["colorCount_1"] = engine::Value(static_cast<int>(path.size()));
+        for (size_t k = 0; k < path.size(); ++k) root["color_1_" + std::to_string(k + 1)] = cell(path[k]);
+        root["spaceCount"] = engine::Value(1);
+        root["space_1"] = cell(hole);
+        return root;
+    };
+    const std::string key = StageGenerator::boardKey(file({2, 0}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {2, 1}}));
+    EXPECT_FALSE(key.empty());
+    EXPECT_EQ(StageGenerator::boardKey(file({0, 0}, {{2, 0}, {1, 0}, {1, 1}, {2, 1}, {0, 1}})), key) << "left to right";
+    EXPECT_EQ(StageGenerator::boardKey(file({2, 1}, {{0, 1}, {0, 0}, {1, 0}, {1, 1}, {2, 0}})), key) << "top to bottom";
+    EXPECT_EQ(StageGenerator::boardKey(file({2, 0}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {2, 1}})), key)
+        << "another solution from the same start is the same board";
+    EXPECT_NE(StageGenerator::boardKey(file({2, 0}, {{0, 1}, {0, 0}, {1, 0}, {1, 1}, {2, 1}})), key) << "another start";
+    EXPECT_TRUE(StageGenerator::boardKey(engine::ValueMap()).empty());
+}
+
+}  // namespace
