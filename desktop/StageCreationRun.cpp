@@ -5,10 +5,13 @@
 #include "Common.h"
 #include "GameManager.h"
 #include "MainGameScene.h"
+#include "StageGenerator.h"
 #include "StageManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "engine/io/PlistIO.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 
@@ -34,6 +37,7 @@ StageCreationRun::StageCreationRun(int mode, int start, int count) : mode_(mode)
 StageCreationRun::~StageCreationRun() {
     if (engine::Director::exists()) engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
     StageManager::getInstance()->stageFileWrittenCallback = nullptr;
+    StageManager::getInstance()->stageAcceptCallback = nullptr;
 }
 
 std::vector<std::pair<int, int>> StageCreationRun::plannedStages(int mode, int start, int count) {
@@ -84,6 +88,7 @@ bool StageCreationRun::start() {
     StageManager::getInstance()->stageFileWrittenCallback = [this](const std::string& path, bool ok) {
         onWritten(path, ok);
     };
+    StageManager::getInstance()->stageAcceptCallback = [this](const engine::ValueMap& file) { return acceptBoard(file); };
     // Every board the run builds is a new game screen: count them as attempts.
     director->getScheduler()->scheduleUpdate(this, 0, false, [this](float) { onFrame(); });
     if (!MainGameScene::runStageDirectly(mode_, start_)) {
@@ -100,6 +105,31 @@ void StageCreationRun::onFrame() {
         lastScene_ = scene;
         ++attempts_;
     }
+}
+
+bool StageCreationRun::acceptBoard(const engine::ValueMap& stageFile) {
+    const int mode = GameManager::getInstance()->difficultyMode;
+    const int stage = GameManager::getInstance()->stageNumber;
+    auto known = boardsOfMode_.find(mode);
+    if (known == boardsOfMode_.end()) {
+        // The mode's earlier stages, as the search folders hold them now.
+        known = boardsOfMode_.emplace(mode, std::set<std::string>()).first;
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        for (int s = handMadeCountOf(mode) + 1; s < stage; ++s) {
+            const std::string path = files->fullPathForFilename("stage_" + std::to_string(mode) + "_" + std::to_string(s) + ".plist");
+            if (path.empty()) continue;
+            if (auto file = engine::PlistIO::readFile(path)) known->second.insert(StageGenerator::boardKey(*file));
+        }
+    }
+    if (known->second.insert(StageGenerator::boardKey(stageFile)).second) {
+        repeatedInStage_ = 0;
+        return true;
+    }
+    ++repeated_;
+    // A colour count whose boards have all been used cannot give a new one: after many
+    // repeats the stage draws its colour count again.
+    if (++repeatedInStage_ % kRepeatsBeforeNewColourCount == 0) StageManager::getInstance()->colorCountCacheStage = 0;
+    return false;
 }
 
 void StageCreationRun::onWritten(const std::string& path, bool ok) {
@@ -129,7 +159,8 @@ void StageCreationRun::finish() {
         engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
         engine::Director::getInstance()->end();
     }
-    ENGINE_LOG("Stage creation: %d of %d stage files written, %ld boards built", written_, count_, attempts_);
+    ENGINE_LOG("Stage creation: %d of %d stage files written, %ld boards built, %ld of them the same as an earlier stage",
+               written_, count_, attempts_, repeated_);
     const std::string figures = summary();
     if (!figures.empty()) ENGINE_LOG("%s", figures.c_str());
     if (finishedCallback) finishedCallback(failedWrites_ == 0 && written_ >= count_);

@@ -2,14 +2,19 @@
 // A stage-creation run driven from the command line (`tessra --create-stages MODE START
 // COUNT`): switches the game's generator on, opens stage START of MODE on the game screen
 // and lets the screen's own retry and Advance hooks walk on, counting the stage files the
-// generator writes. After COUNT files (or a failed write) it ends the frame loop. Keeps
+// generator writes. A finished board that is the same as an earlier stage of its mode (or
+// a mirror image of one; the earlier ones are read from the stage files there are) is
+// drawn again. After COUNT files (or a failed write) it ends the frame loop. Keeps
 // per-board-size figures (stages, attempts, wall time) for the tools and the benchmark.
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/io/Value.h"
 
 class StageCreationRun {
 public:
@@ -37,6 +42,8 @@ public:
     int written() const { return written_; }
     int failedWrites() const { return failedWrites_; }
     long attempts() const { return attempts_; }
+    // Finished boards sent back as the same as an earlier stage.
+    long repeatedBoards() const { return repeated_; }
     bool done() const { return done_; }
     // Called once when the run ends: true when every file was written.
     std::function<void(bool ok)> finishedCallback;
@@ -51,6 +58,8 @@ private:
     void onFrame();
     void onWritten(const std::string& path, bool ok);
     void finish();
+    // False for a board already in its mode; the accepted one joins the mode's boards.
+    bool acceptBoard(const engine::ValueMap& stageFile);
 
     int mode_, start_, count_;
     int written_ = 0;
@@ -61,4 +70,8 @@ private:
     const void* lastScene_ = nullptr;
     std::chrono::steady_clock::time_point lastWriteTime_;
     std::map<int, SizeFigures> bySize_;
+    std::map<int, std::set<std::string>> boardsOfMode_;
+    static constexpr long kRepeatsBeforeNewColourCount = 25;
+    long repeated_ = 0;
+    long repeatedInStage_ = 0;
 };

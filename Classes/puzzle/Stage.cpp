@@ -7,6 +7,7 @@
 #include "Block.h"
 #include "Common.h"
 #include "GameManager.h"
+#include "StageGenerator.h"
 #include "StageManager.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -14,6 +15,7 @@
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
 #include "engine/io/TMXLayer.h"
@@ -303,7 +305,21 @@ void Stage::abandonBoard(const std::string& fileName, const std::string& problem
 }
 
 void Stage::startStageCreation() {
-    spaceCount = GameManager::getInstance()->useSpaceCount;
+    GameManager* game = GameManager::getInstance();
+    StageManager* m = model();
+    spaceCount = game->useSpaceCount;
+    // The rules run on the generator's own board, drawing from the game's random
+    // numbers; the model mirrors that board for the blocks and bands.
+    generator_ = std::make_unique<StageGenerator>(engine::Random::shared());
+    generator_->allTiles = m->allTiles;
+    generator_->boardWidthCount = m->boardWidthCount;
+    generator_->boardHeightCount = m->boardHeightCount;
+    generator_->useColorCount = game->useColorCount;
+    generator_->useSpaceCount = spaceCount;
+    generator_->stepCallback = [](const Vec2& point, Enums::ColorType color) {
+        model()->setDesignedColor(point, color);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(Common::noti_changeTileColorKey);
+    };
     // Timers rather than actions: a timer set from a timer starts counting the next frame,
     // so each wait is measured from the call that set it.
     scheduleOnce(
@@ -312,7 +328,7 @@ void Stage::startStageCreation() {
             scheduleOnce(
                 [this](float) {
                     if (creationOver_) return;  // the shape test failed; the retry is on its way
-                    if (GameManager::getInstance()->useColorCount == 1)
+                    if (generator_->useColorCount == 1)
                         setNextOneColorPanel();
                     else
                         setNextMultiColorPanel();
@@ -325,7 +341,8 @@ void Stage::startStageCreation() {
 void Stage::setUpStageCreation() {
     setSpacePanel();
     setColorBlock();
-    model()->calculatePanelEvaluate();
+    generator_->calculatePanelEvaluate();
+    model()->showGeneratorBoard(*generator_);
     showPanelEvaluate();
 }
 
@@ -473,26 +490,21 @@ void Stage::removeSpacePanel() {
 
 void Stage::setSpacePanel() {
     StageManager* m = model();
-    if (GameManager::getInstance()->useColorCount == 1)
-        m->decideSpacePanel(spaceCount);
-    else
-        m->decideMutipleSpace();
-    m->removeSpacePanel();
+    const bool shapeOk = generator_->setSpacePanel();
+    // The blocks of the holes hide while the model still has their cells.
+    m->createSpaceCells = generator_->createSpaceCells;
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(Common::noti_removeSpacePanelKey);
+    m->showGeneratorBoard(*generator_);
     // The start panels are still placed; the retry replaces the screen before any step.
-    if (!m->isCheckAlonePanel()) retryCreation(kCreationShapeRetryDelay);
+    if (!shapeOk) retryCreation(kCreationShapeRetryDelay);
 }
 
 void Stage::setColorBlock() {
-    StageManager* m = model();
-    const int colors = GameManager::getInstance()->useColorCount;
-    for (int i = 0; i < colors; ++i) {
-        const Enums::ColorType color = m->getUseColorType();
-        const Vec2 point = m->randomFirstPoint();
-        const Structs::BlockStructure cell = m->createBlockStructure(point, color);
+    for (int i = 0; i < generator_->useColorCount; ++i) {
+        const Structs::BlockStructure cell = generator_->placeStartPanel();
         if (auto block = Block::create(cell)) addChild(block.get(), kBlockZ);  // over the empty block
-        m->addColorTile(cell);
-        m->resetColor();
     }
+    model()->showGeneratorBoard(*generator_);
 }
 
 void Stage::showPanelEvaluate() {
@@ -507,42 +519,18 @@ void Stage::setNextMultiColorPanel() {
     schedule([this](float dt) { setNewMultiColorPanel(dt); }, kCreationStepInterval, kCreationStepKey);
 }
 
-void Stage::setNewOneColorPanel(float /*dt*/) {
-    if (creationOver_) return;
-    StageManager* m = model();
-    const bool ok = m->setNewNextPanel();
-    if (m->isTestCleaarCheck()) {
-        finishCreation();
-    } else if (ok) {
-        m->calculatePanelEvaluate();
-        showPanelEvaluate();
-    } else {
-        failedCreateStage();
-    }
-}
+void Stage::setNewOneColorPanel(float /*dt*/) { runCreationPass(); }
 
-void Stage::setNewMultiColorPanel(float /*dt*/) {
+void Stage::setNewMultiColorPanel(float /*dt*/) { runCreationPass(); }
+
+void Stage::runCreationPass() {
     if (creationOver_) return;
-    StageManager* m = model();
-    // A copy: the pass walks the colours as they stood when it began.
-    const std::vector<Enums::ColorType> order = m->colorOrder;
-    size_t failures = 0;
-    for (Enums::ColorType color : order) {
-        if (!m->setNewNextMultiPanel(color)) ++failures;
-        if (m->isTestCleaarCheck()) {
-            if (m->isClearPanelCount())
-                finishCreation();
-            else
-                failedCreateStage();
-            return;
-        }
-    }
-    // Evaluates change between passes only, so later colours of a pass see the old ones.
-    if (failures == order.size()) {
-        failedCreateStage();
-    } else {
-        m->calculatePanelEvaluate();
-        showPanelEvaluate();
+    const StageGenerator::Pass pass = generator_->stepPass();  // each step shows as it is made
+    model()->showGeneratorBoard(*generator_);
+    switch (pass) {
+        case StageGenerator::Pass::Finished: finishCreation(); break;
+        case StageGenerator::Pass::Failed: failedCreateStage(); break;
+        case StageGenerator::Pass::Going: showPanelEvaluate(); break;
     }
 }
 
@@ -563,6 +551,13 @@ void Stage::retryCreation(float delay) {
 }
 
 void Stage::finishCreation() {
+    StageManager* m = model();
+    if (m->stageAcceptCallback &&
+        !m->stageAcceptCallback(StageGenerator::stagePlist(m->currentPaths, m->createSpaceCells))) {
+        ENGINE_LOG("%s: the same board as an earlier stage; drawn again", m->getStageFileName().c_str());
+        failedCreateStage();
+        return;
+    }
     creationOver_ = true;
     stopCreationStepping();
     model()->writePlist();

@@ -5,6 +5,7 @@
 // animation. Redraws itself from the model's events.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Enums.h"
@@ -18,6 +19,7 @@ class TMXTiledMap;
 }  // namespace engine
 
 class Block;
+class StageGenerator;
 
 class Stage : public engine::Layer {
 public:
@@ -91,6 +93,8 @@ private:
     // The run on this board is over: a retry after delay seconds, or the written stage.
     void retryCreation(float delay);
     void finishCreation();
+    // One stepping pass of the generator, shown on the blocks.
+    void runCreationPass();
 
     engine::RefPtr<engine::TMXTiledMap> tiledMap_;
     bool handMadeBoardFailed_ = false;
@@ -98,4 +102,5 @@ private:
     bool reportedMissingColorType_ = false;
     std::string mapName_;
     bool creationOver_ = false;  // retry asked for or stage written: no further steps
+    std::unique_ptr<StageGenerator> generator_;  // a stage-creation run only
 };

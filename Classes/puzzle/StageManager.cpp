@@ -9,6 +9,7 @@
 
 #include "Common.h"
 #include "GameManager.h"
+#include "StageGenerator.h"
 #include "UDManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -352,17 +353,7 @@ bool StageManager::loadStageFile(const std::string& fileName) {
 }
 
 Enums::ColorType StageManager::getUseColorType() {
-    std::vector<Enums::ColorType> candidates;
-    for (Enums::ColorType c : kPanelColors)
-        if (std::find(colorOrder.begin(), colorOrder.end(), c) == colorOrder.end()) candidates.push_back(c);
-    if (candidates.empty()) {
-        ENGINE_LOG("StageManager: every colour is in use already");
-        return Enums::Empty;
-    }
-    const Enums::ColorType chosen =
-        candidates[static_cast<size_t>(engine::Random::randomInt(0, static_cast<int>(candidates.size()) - 1))];
-    colorOrder.push_back(chosen);
-    return chosen;
+    return StageGenerator::drawColor(colorOrder, engine::Random::shared());
 }
 
 int StageManager::getColorNumber(int color) {
@@ -662,158 +653,13 @@ engine::Color4F StageManager::getColor4F(int color) {
 
 // ====================================================================== stage generator
 
-std::array<engine::Vec2, 4> StageManager::neighbourPoints(const engine::Vec2& p) {
-    return {engine::Vec2(p.x - 1, p.y), engine::Vec2(p.x + 1, p.y), engine::Vec2(p.x, p.y - 1),
-            engine::Vec2(p.x, p.y + 1)};
-}
-
-bool StageManager::isEmptyTile(const engine::Vec2& point) const {
-    const int i = findTile(point);
-    return i >= 0 && allTiles[static_cast<size_t>(i)].color == Enums::Empty;
-}
-
-std::vector<engine::Vec2> StageManager::getLastPanelSurroundPanel(const engine::Vec2& point) {
-    std::vector<engine::Vec2> open;
-    for (const engine::Vec2& n : neighbourPoints(point))
-        if (isEmptyTile(n)) open.push_back(n);
-    return open;
-}
-
-void StageManager::decideSpacePanel(int count) {
-    createSpaceCells.clear();
-    const int W = boardWidthCount, H = boardHeightCount;
-    auto at = [](int x, int y) { return engine::Vec2(static_cast<float>(x), static_cast<float>(y)); };
-    const engine::Vec2 corners[4] = {at(0, 0), at(W - 1, 0), at(0, H - 1), at(W - 1, H - 1)};
-
-    if (game()->useSpaceCount == 1) {
-        lastPanel = corners[engine::Random::randomInt(0, 3)];
-    } else {
-        // Corners are listed twice and so drawn twice as often.
-        std::vector<engine::Vec2> border;
-        for (int i = 0; i < W; ++i) {
-            border.push_back(at(i, 0));
-            border.push_back(at(i, H - 1));
-        }
-        for (int j = 0; j < H; ++j) {
-            border.push_back(at(0, j));
-            border.push_back(at(W - 1, j));
-        }
-        if (border.empty()) {
-            ENGINE_LOG("StageManager: the board has no cells to plan the last panel on");
-            return;
-        }
-        lastPanel = border[static_cast<size_t>(engine::Random::randomInt(0, static_cast<int>(border.size()) - 1))];
-    }
-    ENGINE_LOG("最後のパネル: (%d %d)", static_cast<int>(lastPanel.x), static_cast<int>(lastPanel.y));
-
-    const std::vector<engine::Vec2> around = getLastPanelSurroundPanel(lastPanel);
-    auto isCorner = [&corners](const engine::Vec2& p) { return std::find(std::begin(corners), std::end(corners), p) != std::end(corners); };
-    if (std::all_of(around.begin(), around.end(), isCorner)) {
-        // Only on boards narrower than three cells: no entry that is not a corner exists.
-        ENGINE_LOG("StageManager: the last panel (%d %d) has no open neighbour that is not a corner",
-                   static_cast<int>(lastPanel.x), static_cast<int>(lastPanel.y));
-        lastPanelEntry = around.empty() ? Common::initiaclizeVec : around.front();
-    } else {
-        do {
-            lastPanelEntry =
-                around[static_cast<size_t>(engine::Random::randomInt(0, static_cast<int>(around.size()) - 1))];
-        } while (isCorner(lastPanelEntry));
-    }
-    // The last panel becomes a dead end that the path can only enter through its entry.
-    for (const engine::Vec2& p : around)
-        if (p != lastPanelEntry) createSpaceCells.push_back(p);
-    addSpace(count - static_cast<int>(createSpaceCells.size()));
-}
-
-void StageManager::decideMutipleSpace() {
-    createSpaceCells.clear();
-    addSpace(game()->useSpaceCount);
-}
-
-void StageManager::addSpace(int count) {
-    if (count <= 0) return;
-    // New holes keep away from the holes that exist now (and their eight neighbours).
-    auto excluded = [this](const engine::Vec2& p) {
-        for (const engine::Vec2& h : createSpaceCells)
-            if (std::abs(h.x - p.x) <= 1.f && std::abs(h.y - p.y) <= 1.f) return true;
-        return false;
-    };
-    std::vector<engine::Vec2> candidates;
-    for (const auto& cell : allTiles)
-        if (!excluded(cell.point)) candidates.push_back(cell.point);
-    int wanted = count;
-    if (static_cast<size_t>(count) > candidates.size()) {
-        ENGINE_LOG("StageManager: %d more holes asked for, but only %zu cells can take one; all of them become holes",
-                   count, candidates.size());
-        wanted = static_cast<int>(candidates.size());
-    }
-    for (int k = 0; k < wanted; ++k) {
-        engine::Vec2 p;
-        do {
-            p = candidates[static_cast<size_t>(engine::Random::randomInt(0, static_cast<int>(candidates.size()) - 1))];
-        } while (std::find(createSpaceCells.begin(), createSpaceCells.end(), p) != createSpaceCells.end());
-        createSpaceCells.push_back(p);
-    }
-}
-
-void StageManager::removeSpacePanel() {
-    post(Common::noti_removeSpacePanelKey);
-    allTiles.erase(std::remove_if(allTiles.begin(), allTiles.end(),
-                                  [this](const Structs::BlockStructure& cell) {
-                                      return std::find(createSpaceCells.begin(), createSpaceCells.end(),
-                                                       cell.point) != createSpaceCells.end();
-                                  }),
-                   allTiles.end());
-}
-
-bool StageManager::isCheckAlonePanel() {
-    int deadEnds = 0;
-    for (const auto& cell : allTiles) {
-        int open = 0;
-        for (const engine::Vec2& n : neighbourPoints(cell.point)) open += isEmptyTile(n) ? 1 : 0;
-        if (open == 0) return false;  // a cell no path can reach
-        if (open == 1 && ++deadEnds > 1) return false;  // a single path has one end to spare
-    }
-    return true;
-}
-
-engine::Vec2 StageManager::randomFirstPoint() {
-    const bool oneColor = game()->useColorCount == 1;
-    std::vector<engine::Vec2> candidates;
-    for (const auto& cell : allTiles) {
-        if (cell.color != Enums::Empty) continue;
-        if (oneColor && (cell.point == lastPanel || cell.point == lastPanelEntry)) continue;
-        bool onPath = false;
-        for (const Path& path : currentPaths)
-            for (const auto& c : path) onPath = onPath || c.point == cell.point;
-        if (!onPath) candidates.push_back(cell.point);
-    }
-    if (candidates.empty()) {
-        ENGINE_LOG("StageManager: no cell is left for a start panel");
-        return Common::initiaclizeVec;
-    }
-    return candidates[static_cast<size_t>(engine::Random::randomInt(0, static_cast<int>(candidates.size()) - 1))];
-}
-
-void StageManager::calculatePanelEvaluate() {
-    if (allTiles.empty()) return;
-    // Runs after every step: one pass puts the empty cells on a grid, a second counts.
-    float minX = allTiles.front().point.x, maxX = minX, minY = allTiles.front().point.y, maxY = minY;
-    for (const auto& cell : allTiles) {
-        minX = std::min(minX, cell.point.x);
-        maxX = std::max(maxX, cell.point.x);
-        minY = std::min(minY, cell.point.y);
-        maxY = std::max(maxY, cell.point.y);
-    }
-    const int w = static_cast<int>(maxX - minX) + 3, h = static_cast<int>(maxY - minY) + 3;  // a free border
-    std::vector<uint8_t> empty(static_cast<size_t>(w * h), 0);
-    auto at = [&](float x, float y) { return static_cast<size_t>(static_cast<int>(y - minY + 1) * w + static_cast<int>(x - minX + 1)); };
-    for (const auto& cell : allTiles)
-        if (cell.color == Enums::Empty) empty[at(cell.point.x, cell.point.y)] = 1;
-    for (auto& cell : allTiles) {
-        const float x = cell.point.x, y = cell.point.y;
-        cell.evaluate = empty[at(x - 1, y)] + empty[at(x + 1, y)] + empty[at(x, y - 1)] + empty[at(x, y + 1)];
-    }
+void StageManager::showGeneratorBoard(const StageGenerator& generator) {
+    allTiles = generator.allTiles;
+    for (size_t i = 0; i < currentPaths.size(); ++i) currentPaths[i] = generator.currentPaths[i];
+    colorOrder = generator.colorOrder;
+    createSpaceCells = generator.createSpaceCells;
+    lastPanel = generator.lastPanel;
+    lastPanelEntry = generator.lastPanelEntry;
 }
 
 int StageManager::getPanelEvaluate(const engine::Vec2& point) {
@@ -821,107 +667,8 @@ int StageManager::getPanelEvaluate(const engine::Vec2& point) {
     return i < 0 ? 0 : allTiles[static_cast<size_t>(i)].evaluate;
 }
 
-bool StageManager::stepPath(Enums::ColorType color) {
-    const Path& path = getPath(color);
-    if (path.empty()) return false;
-    const engine::Vec2 head = path.back().point;
-    const Enums::ColorType headColor = path.back().color;
-
-    struct Candidate {
-        engine::Vec2 point;
-        int evaluate;
-    };
-    std::vector<Candidate> candidates;
-    for (const engine::Vec2& n : neighbourPoints(head)) {
-        const int i = findTile(n);
-        if (i >= 0 && allTiles[static_cast<size_t>(i)].color == Enums::Empty)
-            candidates.push_back({n, allTiles[static_cast<size_t>(i)].evaluate});
-    }
-    if (candidates.empty()) return false;
-
-    int fewest = 100;
-    for (const Candidate& c : candidates) fewest = std::min(fewest, c.evaluate);
-    const long emptyLeft = std::count_if(allTiles.begin(), allTiles.end(),
-                                         [](const auto& cell) { return cell.color == Enums::Empty; });
-    // Cells with the fewest open neighbours first, so nothing gets cut off; the planned
-    // end and its entry stay free until only they are left.
-    std::vector<engine::Vec2> kept;
-    for (const Candidate& c : candidates) {
-        if (c.evaluate != fewest) continue;
-        if (emptyLeft > 2 && (c.point == lastPanelEntry || c.point == lastPanel)) continue;
-        kept.push_back(c.point);
-    }
-    if (kept.empty()) {
-        ENGINE_LOG("これ以上配置してもクリアは不可");
-        return false;
-    }
-    engine::Vec2 chosen = kept.front();
-    if (kept.size() > 1) {
-        // Ties go away from the planned end: the first of the farthest (whole-number distance).
-        int farthest = -1;
-        for (const engine::Vec2& p : kept) {
-            const double dx = static_cast<double>(p.x) - lastPanelEntry.x;
-            const double dy = static_cast<double>(p.y) - lastPanelEntry.y;
-            const int e = static_cast<int>(std::sqrt(dx * dx + dy * dy));
-            if (e > farthest) {
-                farthest = e;
-                chosen = p;
-            }
-        }
-    }
-    setDesignedColor(chosen, headColor);
-    post(Common::noti_changeTileColorKey);
-    return true;
-}
-
-bool StageManager::setNewNextPanel() {
-    if (colorOrder.empty()) return false;
-    return stepPath(colorOrder.front());
-}
-
-bool StageManager::setNewNextMultiPanel(Enums::ColorType color) { return stepPath(color); }
-
-bool StageManager::isTestCleaarCheck() {
-    return std::none_of(allTiles.begin(), allTiles.end(), [](const auto& c) { return c.color == Enums::Empty; });
-}
-
-bool StageManager::isClearPanelCount() {
-    for (int slot = 0; slot < colorSlotCount; ++slot) {
-        const Path& path = currentPaths[static_cast<size_t>(slot)];
-        ENGINE_LOG("checkt :  color:%d size:%zu", slot, path.size());
-        if (!path.empty() && path.size() < 5) return false;
-    }
-    return true;
-}
-
 void StageManager::writePlist() {
-    engine::ValueMap root;
-    char key[64];
-    auto cellOf = [](const engine::Vec2& p) {
-        engine::ValueMap cell;
-        cell["x"] = engine::Value(static_cast<int>(p.x));
-        cell["y"] = engine::Value(static_cast<int>(p.y));
-        return engine::Value(std::move(cell));
-    };
-    // Groups are numbered by ascending colour; the file keeps no colours.
-    int group = 0;
-    for (const Path& path : currentPaths) {
-        if (path.empty()) continue;
-        ++group;
-        for (size_t k = 0; k < path.size(); ++k) {
-            std::snprintf(key, sizeof(key), "color_%d_%zu", group, k + 1);
-            root[key] = cellOf(path[k].point);
-        }
-        std::snprintf(key, sizeof(key), "colorCount_%d", group);
-        root[key] = engine::Value(static_cast<int>(path.size()));
-    }
-    root["allColorCount"] = engine::Value(group);
-    for (size_t i = 0; i < createSpaceCells.size(); ++i) {
-        std::snprintf(key, sizeof(key), "space_%zu", i + 1);
-        root[key] = cellOf(createSpaceCells[i]);
-    }
-    root["spaceCount"] = engine::Value(static_cast<int>(createSpaceCells.size()));
-
+    const engine::ValueMap root = StageGenerator::stagePlist(currentPaths, createSpaceCells);
     const std::string path = engine::FileUtils::getInstance()->getWritablePath() + getStageFileName();
     const bool written = engine::PlistIO::writeFile(root, path);
     if (!written) ENGINE_LOG("%s: the stage file cannot be written", path.c_str());

@@ -15,6 +15,9 @@
 #include "Enums.h"
 #include "Structs.h"
 #include "engine/base/Types.h"
+#include "engine/io/Value.h"
+
+class StageGenerator;
 
 class StageManager {
 public:
@@ -115,26 +118,17 @@ public:
     int findTile(const engine::Vec2& point) const;
 
     // ---------------------------------------------------------------- stage generator
-    // Driven by the stage-creation run (GameManager::isCreateStageMode): holes, the
-    // shape test, start panels, evaluates, one greedy step per call, the file writer.
-    void decideSpacePanel(int count);
-    void decideMutipleSpace();
-    void addSpace(int count);
-    std::vector<engine::Vec2> getLastPanelSurroundPanel(const engine::Vec2& point);
-    void removeSpacePanel();
-    bool isCheckAlonePanel();
-    engine::Vec2 randomFirstPoint();
-    void calculatePanelEvaluate();
+    // The rules live in StageGenerator; in a stage-creation run the board view shows its
+    // board through these members and writes the finished stage from them.
+    // Takes over the generator's cells, paths, colours, holes and planned end.
+    void showGeneratorBoard(const StageGenerator& generator);
     int getPanelEvaluate(const engine::Vec2& point);
-    bool setNewNextPanel();
-    bool setNewNextMultiPanel(Enums::ColorType color);
-    bool isTestCleaarCheck();
-    bool isClearPanelCount();
+    // The stage file of the current mode and stage, from currentPaths and createSpaceCells.
     void writePlist();
-    // The orthogonal neighbours of point, left, right, up, down.
-    static std::array<engine::Vec2, 4> neighbourPoints(const engine::Vec2& point);
-    // A cell of allTiles at point that is empty.
-    bool isEmptyTile(const engine::Vec2& point) const;
+    // Asked before a finished board is written (its stage file as it would be): false
+    // sends the board back to be drawn again. The stage-creation run keeps every stage of
+    // a mode its own board through it.
+    std::function<bool(const engine::ValueMap& stageFile)> stageAcceptCallback;
     // Told about every stage file writePlist writes (full path, and whether the write
     // worked); the stage-creation tools count the files here.
     std::function<void(const std::string& path, bool written)> stageFileWrittenCallback;
@@ -149,8 +143,6 @@ private:
     // Row of a table column; false (after a log line) when the column or row is missing.
     bool tableValue(const char* column, int row, int32_t& out);
     void postConnect(Enums::ColorType color);
-    // One greedy step of a colour's path (setNewNextPanel / setNewNextMultiPanel).
-    bool stepPath(Enums::ColorType color);
     void clearStageFileData();
 
     engine::Size blockSize_{92.f, 92.f};

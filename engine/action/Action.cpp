@@ -5,10 +5,15 @@
 namespace engine {
 
 namespace {
-// Float frame times summed in double still miss exact sums by a hair; treat a
-// hair as done so 30 steps of 1/60 finish a 0.5 s action on frame 30.
-constexpr double kEpsilon = 1e-5;
+constexpr double kEpsilon = ActionInterval::timeEpsilon;
 }  // namespace
+
+double ActionInterval::partProgress(double now, double start, double length) {
+    if (now + kEpsilon < start) return -1.0;
+    if (length <= 0.0) return 1.0;
+    const double local = (now - start) / length;
+    return local + kEpsilon >= 1.0 ? 1.0 : std::max(local, 0.0);
+}
 
 bool ActionInterval::initWithDuration(float d) {
     duration_ = std::max(0.f, d);

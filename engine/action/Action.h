@@ -35,6 +35,14 @@ protected:
 // An action that takes a fixed time.
 class ActionInterval : public Action {
 public:
+    // Float frame times summed in double still miss exact sums by a hair; a hair short
+    // counts as done, so 30 steps of 1/60 finish a 0.5 s action on frame 30.
+    static constexpr double timeEpsilon = 1e-5;
+    // The one rule by which sequences and repeats share out their time: at `now`, a part
+    // that starts at `start` and lasts `length` (same unit) has not begun (below 0), runs
+    // (0 up to 1) or has ended (exactly 1).
+    static double partProgress(double now, double start, double length);
+
     void startWithTarget(Node* target) override;
     float step(float dt) override;
     bool isDone() const override;

@@ -96,21 +96,33 @@ void ActionManager::purge() {
 
 void ActionManager::update(float dt) {
     ++updating_;
-    // Actions started during this pass wait for the next frame.
+    // Actions started during this pass wait for the next frame, unless the action that
+    // started them ended and handed back time (see stepEntry).
     const size_t count = entries_.size();
     for (size_t i = 0; i < count && i < entries_.size(); ++i) {
         if (entries_[i].removed || entries_[i].paused) continue;
-        RefPtr<Action> a = entries_[i].action;
-        a->step(dt);
-        // The step may have appended entries; index i still names this action.
-        Entry& e = entries_[i];
-        if (!e.removed && a->isDone()) {
-            e.removed = true;
-            a->stop();
-        }
+        stepEntry(i, dt, 0);
     }
     --updating_;
     if (!updating_) purge();
+}
+
+void ActionManager::stepEntry(size_t i, float dt, int depth) {
+    RefPtr<Action> a = entries_[i].action;
+    const size_t before = entries_.size();
+    const float left = a->step(dt);
+    // The step may have appended entries; index i still names this action.
+    Entry& e = entries_[i];
+    if (!e.removed && a->isDone()) {
+        e.removed = true;
+        a->stop();
+    }
+    // The time the action did not use belongs to what it started on its way out, so a
+    // chain of actions stays exact to the frame. A chain of zero-length links is cut.
+    if (left <= 0.f || depth >= kMaxCarryDepth) return;
+    const size_t after = entries_.size();
+    for (size_t j = before; j < after && j < entries_.size(); ++j)
+        if (!entries_[j].removed && !entries_[j].paused) stepEntry(j, left, depth + 1);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// Steps every running action once per frame, in the order actions were started.
+// Steps every running action once per frame, in the order actions were started. Time an
+// ending action hands back goes to the actions it started as it ended.
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,9 @@ private:
         bool paused;
         bool removed;
     };
+    static constexpr int kMaxCarryDepth = 64;
+    // Steps entry i; time it hands back steps the actions it started meanwhile.
+    void stepEntry(size_t i, float dt, int depth);
     void purge();
     void markRemoved(Entry& e);
     std::vector<Entry> entries_;

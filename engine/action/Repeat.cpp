@@ -2,10 +2,6 @@
 
 namespace engine {
 
-namespace {
-constexpr double kEpsilon = 1e-5;
-}
-
 RefPtr<Repeat> Repeat::create(Action* action, unsigned times) { return makeRef<Repeat>(action, times); }
 
 bool Repeat::init(Action* action, unsigned times) {
@@ -23,15 +19,20 @@ void Repeat::startWithTarget(Node* target) {
 
 void Repeat::update(float t) {
     RefPtr<Repeat> keep(this);
+    // Time in rounds: round k is the part from k to k + 1.
     const double total = t >= 1.f ? times_ : t * static_cast<double>(times_);
-    while (current_ < times_ && total + kEpsilon >= current_ + 1.0) {
+    while (current_ < times_) {
+        const double local = partProgress(total, current_, 1.0);
+        if (local < 1.0) {
+            if (local >= 0.0) inner_->update(static_cast<float>(local));
+            return;
+        }
         inner_->update(1.f);
         if (!target_) return;
         inner_->stop();
         ++current_;
         if (current_ < times_) inner_->startWithTarget(target_);
     }
-    if (current_ < times_) inner_->update(static_cast<float>(total - current_));
 }
 
 void Repeat::stop() {

@@ -3,7 +3,7 @@
 namespace engine {
 
 namespace {
-constexpr double kEpsilon = 1e-5;
+constexpr double kEpsilon = ActionInterval::timeEpsilon;
 }
 
 RefPtr<Sequence> Sequence::createWithVector(std::vector<RefPtr<Action>> actions) {
@@ -32,15 +32,14 @@ void Sequence::update(float t) {
     for (size_t i = 0; i < actions_.size(); ++i) {
         if (!target_) return;  // stopped by a call-back
         if (finished_[i]) continue;
-        if (now + kEpsilon < starts_[i]) break;
         Action* a = actions_[i].get();
+        const double local = partProgress(now, starts_[i], a->getDuration());
+        if (local < 0.0) break;
         if (!started_[i]) {
             started_[i] = 1;
             a->startWithTarget(target_);
         }
-        const double d = a->getDuration();
-        const double local = d > 0.0 ? (now - starts_[i]) / d : 1.0;
-        if (local + kEpsilon >= 1.0) {
+        if (local >= 1.0) {
             finished_[i] = 1;
             a->update(1.f);
             if (target_) a->stop();

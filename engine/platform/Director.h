@@ -50,7 +50,6 @@ public:
     double getTotalTime() const { return time_; }
 
     // --- view ---
-    View* getOpenGLView() { return &view_; }
     View* getView() { return &view_; }
     Size getVisibleSize() const { return view_.getVisibleSize(); }
     Vec2 getVisibleOrigin() const { return view_.getVisibleOrigin(); }

@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "ShippedData.h"
-#include "StageGeneratorSimulation.h"
+#include "StageGenerator.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 
 namespace {
 
@@ -94,11 +96,11 @@ TEST(StageTable, HasTwentyEightRowsOfKnownSizesGrowingWithTheMode) {
 TEST(StageTable, EveryRowLetsTheGamesGeneratorFinish) {
     const Table t = readTable();
     ASSERT_GE(t.rows.size(), 28u) << "Tessra_stage.csv";
-    StageGeneratorSimulation sim(20240601u);
+    engine::Log::setQuiet(true);  // thousands of attempts
+    engine::Random random(20240601u);
+    StageGenerator gen(random);
     for (size_t r = 0; r < 28; ++r) {
         auto row = t.rows[r];
-        const StageGeneratorSimulation::Row board{row["widthCount"], row["heightCount"], row["spaceCount_mini"],
-                                                  row["spaceCount_max"]};
         for (int colours = 1; colours <= 3; ++colours) {
             if (row["useColorCount_" + std::to_string(colours)] <= 0) continue;
             // A retry keeps the colour count, so each count drawn must succeed often
@@ -106,9 +108,12 @@ TEST(StageTable, EveryRowLetsTheGamesGeneratorFinish) {
             const int tries = 500;
             int written = 0, stuck = 0;
             for (int i = 0; i < tries; ++i) {
-                const auto o = sim.attempt(board, colours);
-                written += o == StageGeneratorSimulation::Outcome::Written;
-                stuck += o == StageGeneratorSimulation::Outcome::Stuck;
+                gen.setRectangle(row["widthCount"], row["heightCount"]);
+                gen.useColorCount = colours;
+                gen.useSpaceCount = random.uniform(row["spaceCount_mini"], row["spaceCount_max"]);
+                engine::Log::clearCaptured();
+                written += gen.runAttempt() == StageGenerator::Pass::Finished;
+                stuck += engine::Log::captured().find("more holes asked for") != std::string::npos;
             }
             EXPECT_EQ(stuck, 0) << "Tessra_stage.csv row " << r << ": the hole draw cannot finish";
             EXPECT_GE(written * 25, tries) << "Tessra_stage.csv row " << r << " with " << colours << " colours: only "

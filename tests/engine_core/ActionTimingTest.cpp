@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -146,4 +147,35 @@ TEST_F(ActionTiming, CallbackThatRemovesItsNodeIsSafe) {
     driver.advance(0.1);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ActionTiming, AChainOfActionsStaysExactToTheFrame) {
+    // Each link ends by starting the next one, as screens chain their steps. A link of
+    // 0.25 s on 0.1 s frames ends 0.05 s into a frame: that rest belongs to the next link,
+    // so four links end at 1.0 s (frame 10), not a frame later per link.
+    auto n = Node::create();
+    scene->addChild(n.get());
+    int links = 0, frame = 0, lastFrame = -1;
+    std::function<void()> link = [&] {
+        if (++links > 4) {
+            lastFrame = frame;
+            return;
+        }
+        n->runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { link(); }), nullptr));
+    };
+    link();
+    for (frame = 1; frame <= 30 && lastFrame < 0; ++frame) driver.step(0.1);
+    EXPECT_EQ(lastFrame, 10);
+
+    // A move started by a finished action is already under way in that frame.
+    auto m = Node::create();
+    scene->addChild(m.get());
+    m->runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] {
+                                      m->runAction(MoveTo::create(0.5f, Vec2(100, 0)));
+                                  }),
+                                  nullptr));
+    driver.step(0.1);
+    driver.step(0.1);
+    driver.step(0.1);
+    EXPECT_NEAR(m->getPositionX(), 10.f, 1e-3) << "0.05 s of 0.5 s";
 }

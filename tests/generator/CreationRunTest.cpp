@@ -16,6 +16,7 @@
 #include "MainGameScene.h"
 #include "Stage.h"
 #include "StageCreationRun.h"
+#include "StageGenerator.h"
 #include "StageFileCheck.h"
 #include "TestHost.h"
 #include "engine/backend/headless/HeadlessDriver.h"
@@ -367,6 +368,30 @@ TEST_F(CreationCommandTest, ReportsAFileThatCannotBeWritten) {
     EXPECT_NE(output().find("stage_1_74.plist could not be written; the run stops"), std::string::npos) << output();
     EXPECT_TRUE(fs::exists(dir / "e" / "stage_1_73.plist"));
     EXPECT_FALSE(fs::exists(dir / "e" / "stage_1_75.plist"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CreationCommandTest, DrawsAgainABoardThatAnEarlierStageOfTheModeHas) {
+    // Easy 180.. are small one-hole boards that repeat often; the earlier stages are the
+    // shipped ones, found through the search folders.
+    ASSERT_EQ(tessra("--create-stages 1 180 20 --seed 7", dir / "f"), 0) << output();
+    const std::string out = output();
+    const size_t at = out.find("boards built, ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_GT(std::atoi(out.c_str() + at + 14), 0) << "some boards were sent back";
+    EXPECT_NE(out.find("the same board as an earlier stage; drawn again"), std::string::npos);
+    std::map<std::string, std::string> seen;
+    for (int s = 73; s < 200; ++s) {
+        const std::string name = "stage_1_" + std::to_string(s) + ".plist";
+        const fs::path path = s < 180 ? fs::path(TESSRA_RESOURCES) / "stage" / "stage_1" / name : dir / "f" / name;
+        auto file = engine::PlistIO::readFile(path.string());
+        ASSERT_TRUE(file) << path;
+        auto [it, fresh] = seen.emplace(StageGenerator::boardKey(*file), name);
+        EXPECT_TRUE(fresh) << name << " is the board of " << it->second;
+    }
 }
 
 }  // namespace

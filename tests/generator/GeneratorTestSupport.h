@@ -12,6 +12,7 @@
 #include "AppDelegate.h"
 #include "Common.h"
 #include "GameManager.h"
+#include "StageGenerator.h"
 #include "StageManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -122,6 +123,57 @@ protected:
 
     std::string dir;
     std::string writable;
+};
+
+// The generator's rules on its own board: no Director, no screen, its own random numbers.
+class GeneratorModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::clearCaptured(); }
+
+    // A board drawn row by row from the top: '.' an empty cell, '0'..'4' an empty cell with
+    // that stored evaluate, 'H' the head (aqua's start panel), '#' a cell painted pink
+    // (on no path), 'x' or ' ' no cell. Cells enter allTiles in map order (columns outer).
+    void drawBoard(const std::vector<std::string>& rows) {
+        StageGenerator& m = gen;
+        m.initializeData();
+        const int h = static_cast<int>(rows.size());
+        const int w = h ? static_cast<int>(rows[0].size()) : 0;
+        m.boardWidthCount = w;
+        m.boardHeightCount = h;
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y) {
+                const char c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+                if (c == 'x' || c == ' ') continue;
+                Structs::BlockStructure cell = StageGenerator::createBlockStructure(pt(x, y), Enums::Empty);
+                if (c >= '0' && c <= '4') cell.evaluate = c - '0';
+                if (c == '#') cell.color = Enums::Pink;
+                if (c == 'H') cell.color = Enums::Aqua;
+                m.addAllTile(cell);
+                if (c == 'H') {
+                    m.addColorTile(cell);
+                    m.colorOrder.push_back(Enums::Aqua);
+                }
+            }
+        }
+    }
+
+    // A path of colour laid into the board (start first) and painted.
+    void layPath(Enums::ColorType color, const std::vector<Vec2>& cells) {
+        for (const Vec2& p : cells) {
+            gen.currentPaths[static_cast<size_t>(StageGenerator::getColorNumber(color))].push_back(
+                StageGenerator::createBlockStructure(p, color));
+            const int i = gen.findTile(p);
+            if (i >= 0) gen.allTiles[static_cast<size_t>(i)].color = color;
+        }
+        gen.colorOrder.push_back(color);
+    }
+
+    static bool isCorner(const Vec2& p, int w, int h) {
+        return (p.x == 0 || p.x == w - 1) && (p.y == 0 || p.y == h - 1);
+    }
+
+    engine::Random random{1};
+    StageGenerator gen{random};
 };
 
 }  // namespace gentest

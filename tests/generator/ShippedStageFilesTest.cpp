@@ -1,7 +1,9 @@
 // Every shipped stage file (stage/stage_1 ... stage/stage_7 of the generated resources):
 // exactly the stages after the hand-made ones, each a good stage of the base map its
 // table row names, and each played to the clear by the game itself along its solution.
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <memory>
 
 #include "GeneratorTestSupport.h"
@@ -157,6 +159,61 @@ TEST_F(ShippedStageFilesTest, NormalPlayReadsEveryFileAndItsSolutionClearsTheBoa
     }
     EXPECT_EQ(bad.count(), 0u) << bad.text();
     EXPECT_EQ(cleared, 4076u);
+}
+
+TEST_F(ShippedStageFilesTest, EveryStageOfAModeIsABoardOfItsOwn) {
+    // Same holes and start panels, or a mirror image of them, is the same board to a player.
+    BadFiles bad;
+    for (const ModeRange& r : kRanges) {
+        std::map<std::string, int> firstWith;
+        for (int s = r.first; s <= r.last; ++s) {
+            auto file = engine::PlistIO::readFile((shippedFolder(r.mode) / fileName(r.mode, s)).string());
+            if (!file) continue;  // reported above
+            const std::string key = StageGenerator::boardKey(*file);
+            auto [it, fresh] = firstWith.emplace(key, s);
+            if (!fresh) bad.add(fileName(r.mode, s), "the same board as stage " + std::to_string(it->second));
+        }
+    }
+    EXPECT_EQ(bad.count(), 0u) << bad.text();
+}
+
+// The shipped bytes, mode by mode, against a reference kept with the tests: the stage
+// files change only when the build is meant to make other ones. Then replace
+// data/shipped_stage_digests.txt with the lines this test prints.
+TEST(ShippedStageBytes, EveryModeMatchesTheReference) {
+    std::ifstream in(std::string(TESSRA_TEST_DATA) + "/shipped_stage_digests.txt");
+    ASSERT_TRUE(in) << "no reference digests";
+    std::map<int, std::string> reference;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int mode = 0;
+        std::string digest;
+        if (fields >> mode >> digest) reference[mode] = digest;
+    }
+    std::string actual;
+    for (const ModeRange& r : kRanges) {
+        uint64_t h = 1469598103934665603ull;  // FNV-1a over name, line feed and bytes, in stage order
+        auto add = [&h](const std::string& bytes) {
+            for (unsigned char c : bytes) {
+                h ^= c;
+                h *= 1099511628211ull;
+            }
+        };
+        for (int s = r.first; s <= r.last; ++s) {
+            const std::string name = fileName(r.mode, s);
+            std::ifstream file(shippedFolder(r.mode) / name, std::ios::binary);
+            std::stringstream bytes;
+            bytes << file.rdbuf();
+            add(name + "\n");
+            add(bytes.str());
+        }
+        char digest[17];
+        std::snprintf(digest, sizeof(digest), "%016llx", static_cast<unsigned long long>(h));
+        actual += std::to_string(r.mode) + " " + digest + "\n";
+        EXPECT_EQ(reference[r.mode], digest) << "mode " << r.mode;
+    }
+    if (HasFailure()) std::printf("The shipped stage files now give:\n%s", actual.c_str());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "StageGenerator.h"
 #include "engine/io/TMXMapInfo.h"
 
 std::set<StageFileCheck::Cell> StageFileCheck::baseMapCells(const std::string& tmxPath, std::string& problem) {
@@ -75,7 +76,7 @@ std::vector<std::string> StageFileCheck::check(const engine::ValueMap& root, con
             problems.push_back("group " + group + " has " + std::to_string(length) + " cells");
             continue;
         }
-        if (groups > 1 && length < 5) problems.push_back("group " + group + " is " + std::to_string(length) + " cells long");
+        if (groups > 1 && length < StageGenerator::minPathLength) problems.push_back("group " + group + " is " + std::to_string(length) + " cells long");
         Cell before{0, 0};
         for (int k = 1; k <= length; ++k) {
             const std::string key = "color_" + group + "_" + std::to_string(k);

@@ -1,8 +1,8 @@
 # The game's stage-creation for COUNT stage files of MODE from stage START (cmake -P):
-# tessra runs for RUN stages at a time, each seeded from SEED, in WORK; then the files
-# move into OUT, and STAMP is written when all of them are there.
+# one tessra run seeded with SEED writes them in WORK; then the files move into OUT, and
+# STAMP is written when all of them are there.
 
-foreach(var TESSRA MODE START COUNT SEED RUN WORK OUT STAMP)
+foreach(var TESSRA MODE START COUNT SEED WORK OUT STAMP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "RunStageCreation: ${var} is not set")
   endif()
@@ -11,30 +11,21 @@ endforeach()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 math(EXPR end "${START} + ${COUNT} - 1")
-set(from ${START})
-while(from LESS_EQUAL end)
-  math(EXPR n "${end} - ${from} + 1")
-  if(n GREATER RUN)
-    set(n ${RUN})
+execute_process(
+  COMMAND ${TESSRA} --headless --create-stages ${MODE} ${START} ${COUNT} --seed ${SEED} --data-dir ${WORK}
+  OUTPUT_FILE ${WORK}.log
+  ERROR_FILE ${WORK}.log
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  file(STRINGS ${WORK}.log tail)
+  list(LENGTH tail lines)
+  if(lines GREATER 30)
+    math(EXPR first "${lines} - 30")
+    list(SUBLIST tail ${first} 30 tail)
   endif()
-  math(EXPR seed "${SEED} + ${from} - ${START}")
-  execute_process(
-    COMMAND ${TESSRA} --headless --create-stages ${MODE} ${from} ${n} --seed ${seed} --data-dir ${WORK}
-    OUTPUT_FILE ${WORK}.log
-    ERROR_FILE ${WORK}.log
-    RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    file(STRINGS ${WORK}.log tail)
-    list(LENGTH tail lines)
-    if(lines GREATER 30)
-      math(EXPR first "${lines} - 30")
-      list(SUBLIST tail ${first} 30 tail)
-    endif()
-    string(REPLACE ";" "\n" tail "${tail}")
-    message(FATAL_ERROR "Stage creation of mode ${MODE} from stage ${from} failed (${rc}); see ${WORK}.log:\n${tail}")
-  endif()
-  math(EXPR from "${from} + ${n}")
-endwhile()
+  string(REPLACE ";" "\n" tail "${tail}")
+  message(FATAL_ERROR "Stage creation of mode ${MODE} from stage ${START} failed (${rc}); see ${WORK}.log:\n${tail}")
+endif()
 
 file(MAKE_DIRECTORY ${OUT})
 foreach(n RANGE ${START} ${end})
