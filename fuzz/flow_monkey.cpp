@@ -88,7 +88,7 @@ private:
         return false;
     }
     bool extend(size_t colour) {
-        if (++steps_ > 2000000) return false;  // a board this search cannot cover quickly
+        if (++steps_ > 200000) return false;  // a board this search cannot cover quickly
         if (used_.size() == cells_.size()) return true;
         if (colour >= paths_.size() || hasDeadCell(colour)) return false;
         for (const Cell& n : around(paths_[colour].back())) {
@@ -241,17 +241,29 @@ private:
             plan_.clear();
             step_ = 0;
             scribbles_ = std::uniform_int_distribution<int>(0, 8)(rng_);
-            std::set<Cell> cells;
-            std::vector<Cell> starts;
-            for (const auto& tile : StageManager::getInstance()->allTiles) {
-                const Cell c{static_cast<int>(tile.point.x), static_cast<int>(tile.point.y)};
-                cells.insert(c);
-                if (tile.color != Enums::Empty) starts.push_back(c);
+            // A stored stage carries its solution; a hand-made map is solved here.
+            StageManager* model = StageManager::getInstance();
+            std::vector<std::vector<Cell>> paths;
+            for (const auto& answer : model->answerPaths) {
+                if (answer.empty()) continue;
+                paths.emplace_back();
+                for (const auto& cell : answer)
+                    paths.back().push_back({static_cast<int>(cell.point.x), static_cast<int>(cell.point.y)});
             }
-            PathCover cover(cells, starts);
-            if (!cover.solve()) return false;
-            for (const Cell& s : starts) plan_.push_back(s);
-            for (const auto& path : cover.paths())
+            if (paths.empty()) {
+                std::set<Cell> cells;
+                std::vector<Cell> starts;
+                for (const auto& tile : model->allTiles) {
+                    const Cell c{static_cast<int>(tile.point.x), static_cast<int>(tile.point.y)};
+                    cells.insert(c);
+                    if (tile.color != Enums::Empty) starts.push_back(c);
+                }
+                PathCover cover(cells, starts);
+                if (!cover.solve()) return false;
+                paths = cover.paths();
+            }
+            for (const auto& path : paths) plan_.push_back(path.front());
+            for (const auto& path : paths)
                 for (const Cell& cell : path) plan_.push_back(cell);
         }
         if (plan_.empty()) return false;
