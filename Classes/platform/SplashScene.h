@@ -1,11 +1,10 @@
 #pragma once
 // The first screen. While the splash picture shows, it downloads the remote configuration
-// document into the writable directory, checks it, keeps its text under "init_json",
-// applies it to GameManager's configuration record and ad-network choices, sets up the ad
-// units through the host and cross-fades to the title. A document that cannot be had or
-// read brings up the retry / cancel alert; the game has no built-in configuration.
-// The document is data only: its texts and URLs are stored and handed to the host as they
-// are, nothing in it is run.
+// document into the writable directory, checks it (ConfigDocument), keeps it as the saved
+// copy and under "init_json", applies it and cross-fades to the title. A download that
+// fails or is refused falls back to the last good document (the saved copy, then the
+// store's text); only when there is none does the retry / cancel alert come up: the game
+// has no built-in configuration.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ConfigDocument.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -27,7 +27,7 @@ public:
     static constexpr const char* splashImage = "splash_640_1136.png";
     // Persistent keys.
     static constexpr const char* initJsonKey = "init_json";
-    static constexpr const char* localSaveKey = "local_save";
+    static constexpr const char* localSaveKey = ConfigDocument::localSaveKey;
     // Seconds of the cross-fade to the title.
     static constexpr float transitionSeconds = 0.5f;
 
@@ -65,12 +65,18 @@ public:
     // parse or lacks a key of the right type.
     bool load(const std::string& text);
 
-    // Writable directory + "camouflage_android.json".
+    // Writable directory + "camouflage_android.json": the saved copy of the last document
+    // that passed the checks.
     static std::string downloadTarget();
+    // Where a download lands before its checks ("<download target>.download").
+    static std::string downloadPath();
     // True once the document was applied and the cross-fade asked for.
     bool isLeaving() const { return leaving_; }
 
 private:
+    // parseJson(path); when that fails, the last good document (the saved copy, then the
+    // store's text).
+    bool parseJsonOrLastGood(const std::string& path);
     void showRetryAlert();
 
     std::shared_ptr<engine::Downloader> downloader_;

@@ -82,7 +82,19 @@ void UDManager::setDataInt(const std::string& key, int value) {
     auto* store = engine::UserDefault::getInstance();
     store->setDataForKey(key, buf, static_cast<size_t>(len));
     // Progress is small and precious: make every write durable at once.
-    store->flush();
+    flushAfterWriting(key);
+}
+
+void UDManager::flushAfterWriting(const std::string& key) {
+    const bool saved = engine::UserDefault::getInstance()->flush();
+    if (!saved && !saveFailing_) {
+        ENGINE_LOG("UDManager: progress cannot be saved (writing \"%s\"); it is kept for this session and saved "
+                   "with the next write that succeeds",
+                   key.c_str());
+    } else if (saved && saveFailing_) {
+        ENGINE_LOG("UDManager: progress is saved again");
+    }
+    saveFailing_ = !saved;
 }
 
 int UDManager::getDataInt(const std::string& key, int defaultValue) {
@@ -100,7 +112,7 @@ int UDManager::getDataInt(const std::string& key, int defaultValue) {
 void UDManager::setDataString(const std::string& key, const std::string& value) {
     auto* store = engine::UserDefault::getInstance();
     store->setDataForKey(key, value.data(), value.size());
-    store->flush();
+    flushAfterWriting(key);
 }
 
 std::string UDManager::getDataString(const std::string& key) {

@@ -39,4 +39,10 @@ public:
 
 private:
     UDManager() = default;
+    // Flushes the store after a write. A failed flush (disk full) keeps the value in the
+    // store's memory for the session and is tried again by the next write; it is logged
+    // once when saving starts to fail and once when it works again.
+    void flushAfterWriting(const std::string& key);
+
+    bool saveFailing_ = false;
 };

@@ -5,15 +5,22 @@
 // Durability: writes collect in one open transaction that flush() commits, so flush()
 // makes every earlier write durable and a process killed at any moment loses nothing that
 // was flushed (unflushed writes of that moment are rolled back as a whole). Destroying the
-// store also commits. A database file that SQLite reports as damaged is renamed
-// "<file>.corrupt-<timestamp>" and a fresh store starts.
+// store also commits. Writes are also kept in memory until a commit holds them: when a
+// commit fails (disk full, I/O error) SQLite rolls the transaction back, yet reads still
+// see every write, flush() reports the failure, and the next flush writes them all again.
+//
+// A damaged database is salvaged: its indexes are rebuilt; if that is not enough it is
+// renamed "<file>.corrupt-<timestamp>" and every row that can still be read is copied into
+// a fresh store. Only a file with nothing readable gives an empty store.
 //
 // Values are kept as bytes: strings as their bytes, integers and reals as decimal text,
 // booleans as "true" / "false", so every getter reads what any setter wrote where that
 // makes sense. A missing or unreadable value reads as the caller's default.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,12 +72,26 @@ private:
     bool open(const std::string& path, std::string& error, bool& damaged);
     void close();
     void openOrRecover(const std::string& path);
-    void moveAside(const std::string& path, const std::string& reason);
+    std::string moveAside(const std::string& path, const std::string& reason);
+    std::string copyAside(const std::string& path);
+    static void removeWithJournals(const std::string& path);
+    void salvageFrom(const std::string& damagedCopy, const std::string& reason);
     bool read(const std::string& key, std::string& out);
-    void write(const std::string& key, const void* bytes, size_t size);
+    void write(const std::string& key, const std::optional<std::string>& value);
+    bool store(const std::string& key, const std::optional<std::string>& value);
+    bool commit();
     bool beginIfNeeded();
 
     std::mutex mutex_;
+    // Every write since the last commit that reached the disk (nullopt: deleted). Reads
+    // look here first; after a failed commit these are written again at the next flush.
+    std::map<std::string, std::optional<std::string>> unflushed_;
+    // The open transaction may lack some of unflushed_ (a commit or a write failed).
+    bool replay_ = false;
+    // The damaged file as found, copied before a repair that did not succeed.
+    std::string damagedCopy_;
+    // Inside a run of failed commits: logged once when it starts and once when it ends.
+    bool failing_ = false;
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;

@@ -130,6 +130,64 @@ TEST_F(SplashTest, FailedDownloadFallsBackToTheEarlierCopy) {
     }
 }
 
+// After a good start, a server answering 200 with a web page (a captive portal) must not
+// cost the configuration: the page is refused, the last good document is used, and only
+// when no good document is left at all does the retry alert come up.
+TEST_F(SplashTest, RefusedDownloadFallsBackToTheLastGoodDocument) {
+    json good = sampleDocument();
+    good["share_URL"] = "https://example.com/last-good";
+    const std::string goodText = good.dump();
+    const std::string portal = "<html><body>Please log in to the hotel Wi-Fi</body></html>";
+    iotest::LocalHttpServer server;
+    server.route("/good", {200, goodText, "", true});
+    server.route("/portal", {200, portal, "", true});
+    const std::string offline =
+        "http://127.0.0.1:" + std::to_string(iotest::LocalHttpServer::closedPort()) + "/camouflage_android.json";
+
+    const struct {
+        const char* name;
+        std::string url;
+        std::function<void()> before;  // damage done to the fallbacks first
+        const char* logPart;           // empty: no fallback needed
+        bool leaves;
+    } steps[] = {
+        {"good start", server.url("/good"), [] {}, "", true},
+        {"captive portal", server.url("/portal"), [] {}, "refused; using the saved copy", true},
+        {"offline afterwards", offline, [] {}, "", true},
+        {"portal with the saved copy overwritten by an older build",
+         server.url("/portal"), [&] { writeFile(SplashScene::downloadTarget(), portal); },
+         "using the configuration kept in the store", true},
+        {"offline with no good document anywhere", offline,
+         [&] {
+             writeFile(SplashScene::downloadTarget(), portal);
+             engine::UserDefault::getInstance()->setStringForKey(SplashScene::initJsonKey, portal);
+         },
+         "", false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.before();
+        GameManager::getInstance()->gameData.shareURL.clear();
+        engine::Log::clearCaptured();
+        const size_t alerts = host->count("showAlertView");
+        SplashScene::setConfigurationURL(step.url);
+        SplashScene* splash = startSplash();
+        ASSERT_TRUE(settle(splash));
+        EXPECT_EQ(splash->isLeaving(), step.leaves) << engine::Log::captured();
+        EXPECT_EQ(host->count("showAlertView"), alerts + (step.leaves ? 0 : 1));
+        if (*step.logPart) {
+            EXPECT_NE(engine::Log::captured().find(step.logPart), std::string::npos) << engine::Log::captured();
+        }
+        if (step.leaves) {
+            EXPECT_EQ(GameManager::getInstance()->gameData.shareURL, "https://example.com/last-good");
+            EXPECT_EQ(storedString(SplashScene::initJsonKey), goodText);
+            EXPECT_EQ(readFile(SplashScene::downloadTarget()), goodText) << "the saved copy is the last good one";
+        }
+        EXPECT_FALSE(std::filesystem::exists(SplashScene::downloadPath())) << "no download is left lying about";
+        engine::Director::destroyInstance();
+    }
+}
+
 TEST_F(SplashTest, NoNetworkAndNoCopyAsksToRetryAndRetryLoadsTheTitle) {
     SplashScene::setConfigurationURL("http://127.0.0.1:" + std::to_string(iotest::LocalHttpServer::closedPort()) + "/x");
     SplashScene* splash = startSplash();

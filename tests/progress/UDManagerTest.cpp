@@ -5,6 +5,7 @@
 
 #include "ProgressFixture.h"
 #include "engine/base/Log.h"
+#include "support/FailingVfs.h"
 
 using KeysTest = ProgressTest;
 
@@ -130,4 +131,44 @@ TEST_F(StoreTest, StringsKeepTheirBytes) {
     EXPECT_EQ(rawEntry("s"), text);
     ud()->setDataString("s", "");
     EXPECT_EQ(ud()->getDataString("s"), "");
+}
+
+// A full disk while the player clears stages: the stars stay for the session, the failure
+// is logged once per run of failures, and the next write after space comes back saves them.
+TEST_F(StoreTest, FullDiskKeepsProgressForTheSessionAndSavesItLater) {
+    testsupport::FailingVfs::install();
+    ud()->setDataInt(ud()->getStageClearKey(1, Enums::Easy), 8);
+
+    auto failureLines = [] {
+        const std::string log = engine::Log::captured();
+        int n = 0;
+        for (size_t at = log.find("UDManager: progress cannot be saved"); at != std::string::npos;
+             at = log.find("UDManager: progress cannot be saved", at + 1))
+            ++n;
+        return n;
+    };
+    engine::Log::clearCaptured();
+    testsupport::FailingVfs::setFull(true);
+    ud()->setDataInt(ud()->getStageClearKey(2, Enums::Easy), 4);
+    ud()->setDataInt(ud()->getStageReleaseKey(5, Enums::Easy), 1);
+    ud()->setDataString(UDManager::InstallDateKey, "20240105");
+    EXPECT_EQ(failureLines(), 1) << engine::Log::captured();
+    EXPECT_EQ(ud()->getDataInt(ud()->getStageClearKey(2, Enums::Easy), 1), 4);
+    EXPECT_EQ(gm()->getGameModeSumStarCount(Enums::Easy), 3 + 2);
+
+    testsupport::FailingVfs::setFull(false);
+    ud()->setDataInt(ud()->getStageClearKey(3, Enums::Easy), 2);
+    EXPECT_NE(engine::Log::captured().find("UDManager: progress is saved again"), std::string::npos);
+    // A second episode is logged again.
+    testsupport::FailingVfs::setFull(true);
+    ud()->setDataInt(ud()->getStageClearKey(4, Enums::Easy), 2);
+    EXPECT_EQ(failureLines(), 2) << engine::Log::captured();
+    testsupport::FailingVfs::setFull(false);
+
+    // What reached the disk before the second episode: everything of the first.
+    engine::UserDefault::destroyInstance();
+    EXPECT_EQ(ud()->getDataInt(ud()->getStageClearKey(2, Enums::Easy), 1), 4);
+    EXPECT_EQ(ud()->getDataInt(ud()->getStageReleaseKey(5, Enums::Easy), 0), 1);
+    EXPECT_EQ(ud()->getDataString(UDManager::InstallDateKey), "20240105");
+    EXPECT_EQ(ud()->getDataInt(ud()->getStageClearKey(3, Enums::Easy), 1), 2);
 }

@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
+#include <cctype>
+
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -43,7 +45,7 @@ TTF_Font* SdlFontBook::open(const std::string& file, int px) {
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-    if (!f) ENGINE_LOG("Font: cannot open %s: %s", file.c_str(), TTF_GetError());
+    if (!f && failed_.insert(file).second) ENGINE_LOG("Font: cannot open %s: %s", file.c_str(), TTF_GetError());
     fonts_[key] = f;
     return f;
 }
@@ -65,22 +67,51 @@ bool SdlFontBook::covers(TTF_Font* f, const std::string& text) {
     return true;
 }
 
+namespace {
+
+// A name of a font file (the game's own fonts), as opposed to a system font name.
+bool namesFontFile(const std::string& font) {
+    if (font.find('/') != std::string::npos) return true;
+    const size_t dot = font.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = font.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == "ttf" || ext == "otf" || ext == "ttc";
+}
+
+}  // namespace
+
 TTF_Font* SdlFontBook::fontFor(const std::string& font, int px, const std::string& text) {
     if (px < 1) px = 1;
     std::string file;
     struct stat st {};
+    const bool gameFont = namesFontFile(font);
+    bool missing = false;
     if (!font.empty() && font.front() == '/' && stat(font.c_str(), &st) == 0) {
         file = font;
     } else {
+        // A font file that is not there: fontconfig answers with some system font.
+        missing = gameFont;
         auto it = resolved_.find(font);
         if (it == resolved_.end()) it = resolved_.emplace(font, resolveSystemFont(font.empty() ? "sans" : font)).first;
         file = it->second;
     }
     TTF_Font* f = file.empty() ? nullptr : open(file, px);
-    if (f && covers(f, text)) return f;
-    if (fallback_.empty()) fallback_ = resolveSystemFont(":lang=ja");
-    TTF_Font* fb = fallback_.empty() ? nullptr : open(fallback_, px);
-    return fb ? fb : f;
+    TTF_Font* chosen = f;
+    std::string chosenFile = file;
+    if (!f || !covers(f, text)) {
+        if (fallback_.empty()) fallback_ = resolveSystemFont(":lang=ja");
+        if (TTF_Font* fb = fallback_.empty() ? nullptr : open(fallback_, px)) {
+            chosen = fb;
+            chosenFile = fallback_;
+        }
+    }
+    // The text then looks unlike the game: say so once per font asked for.
+    if (gameFont && (missing || !f) && substituted_.insert(font).second) {
+        ENGINE_LOG("Font: the game's font %s cannot be opened; drawing with the system font %s instead",
+                   font.c_str(), chosen ? chosenFile.c_str() : "(none found)");
+    }
+    return chosen;
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #pragma once
 // Fonts for the SDL renderer: opens TTF/OTF files by path, resolves system
 // font names with fontconfig, and falls back to a font that covers Japanese
-// when the chosen one lacks glyphs of a text.
+// when the chosen one lacks glyphs of a text. A game font file that cannot be opened is
+// replaced by a system font, logged once per font.
 #include <SDL_ttf.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -24,6 +26,10 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, std::string> resolved_;
     std::string fallback_;
+    // Game fonts already reported as replaced by a system font, and files that did not open
+    // (reported once, whatever the size).
+    std::set<std::string> substituted_;
+    std::set<std::string> failed_;
 };
 
 }  // namespace engine
