@@ -8,6 +8,7 @@
 //   flow_monkey --resources DIR [--trial TYPE] [--seed N] [--seconds S]
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -56,55 +57,91 @@ namespace {
 
 using Cell = std::pair<int, int>;
 
-// One path per start panel covering the board, by depth-first search with a dead-cell cut.
+// One path per start panel covering the board, by depth-first search with a dead-cell cut,
+// on a flat grid (the search runs under the sanitizers).
 class PathCover {
 public:
-    PathCover(std::set<Cell> cells, std::vector<Cell> starts) : cells_(std::move(cells)), starts_(std::move(starts)) {}
+    PathCover(const std::set<Cell>& cells, std::vector<Cell> starts) : starts_(std::move(starts)) {
+        for (const Cell& c : cells) {
+            minX_ = std::min(minX_, c.first);
+            minY_ = std::min(minY_, c.second);
+            maxX_ = std::max(maxX_, c.first);
+            maxY_ = std::max(maxY_, c.second);
+        }
+        if (cells.empty()) return;
+        w_ = maxX_ - minX_ + 3;  // a frame of non-cells all round
+        h_ = maxY_ - minY_ + 3;
+        cell_.assign(static_cast<size_t>(w_ * h_), 0);
+        used_.assign(cell_.size(), 0);
+        for (const Cell& c : cells) cell_[static_cast<size_t>(index(c))] = 1;
+        count_ = static_cast<int>(cells.size());
+    }
     bool solve() {
+        if (count_ == 0) return false;
         for (const Cell& s : starts_) {
-            paths_.push_back({s});
-            used_.insert(s);
+            const int i = index(s);
+            if (i < 0 || !cell_[static_cast<size_t>(i)]) return false;
+            paths_.push_back({i});
+            used_[static_cast<size_t>(i)] = 1;
+            ++usedCount_;
         }
         return extend(0);
     }
-    const std::vector<std::vector<Cell>>& paths() const { return paths_; }
+    std::vector<std::vector<Cell>> paths() const {
+        std::vector<std::vector<Cell>> out;
+        for (const auto& path : paths_) {
+            out.emplace_back();
+            for (int i : path) out.back().push_back({i % w_ - 1 + minX_, i / w_ - 1 + minY_});
+        }
+        return out;
+    }
 
 private:
-    static std::vector<Cell> around(const Cell& c) {
-        return {{c.first - 1, c.second}, {c.first + 1, c.second}, {c.first, c.second - 1}, {c.first, c.second + 1}};
+    int index(const Cell& c) const {
+        const int x = c.first - minX_ + 1, y = c.second - minY_ + 1;
+        if (x < 1 || y < 1 || x >= w_ - 1 || y >= h_ - 1) return -1;
+        return x + y * w_;
     }
-    bool free(const Cell& c) const { return cells_.count(c) && !used_.count(c); }
+    bool free(int i) const { return cell_[static_cast<size_t>(i)] && !used_[static_cast<size_t>(i)]; }
     bool hasDeadCell(size_t colour) const {
-        for (const Cell& c : cells_) {
-            if (used_.count(c)) continue;
+        const int around[4] = {-1, 1, -w_, w_};
+        for (int i = 0; i < w_ * h_; ++i) {
+            if (!free(i)) continue;
             bool reachable = false;
-            for (const Cell& n : around(c)) {
+            for (int d : around) {
+                const int n = i + d;
                 if (free(n)) reachable = true;
                 for (size_t k = colour; k < paths_.size() && !reachable; ++k)
                     if (paths_[k].back() == n) reachable = true;
+                if (reachable) break;
             }
             if (!reachable) return true;
         }
         return false;
     }
     bool extend(size_t colour) {
-        if (++steps_ > 2000000) return false;  // a board this search cannot cover quickly
-        if (used_.size() == cells_.size()) return true;
+        if (++steps_ > 200000) return false;  // a board this search cannot cover quickly
+        if (usedCount_ == count_) return true;
         if (colour >= paths_.size() || hasDeadCell(colour)) return false;
-        for (const Cell& n : around(paths_[colour].back())) {
+        const int around[4] = {-1, 1, -w_, w_};
+        for (int d : around) {
+            const int n = paths_[colour].back() + d;
             if (!free(n)) continue;
             paths_[colour].push_back(n);
-            used_.insert(n);
+            used_[static_cast<size_t>(n)] = 1;
+            ++usedCount_;
             if (extend(colour)) return true;
-            used_.erase(n);
+            --usedCount_;
+            used_[static_cast<size_t>(n)] = 0;
             paths_[colour].pop_back();
         }
         return extend(colour + 1);
     }
-    std::set<Cell> cells_;
     std::vector<Cell> starts_;
-    std::set<Cell> used_;
-    std::vector<std::vector<Cell>> paths_;
+    int minX_ = 1 << 20, minY_ = 1 << 20, maxX_ = -(1 << 20), maxY_ = -(1 << 20);
+    int w_ = 0, h_ = 0, count_ = 0, usedCount_ = 0;
+    std::vector<char> cell_, used_;
+    std::vector<std::vector<int>> paths_;
     long steps_ = 0;
 };
 
@@ -233,6 +270,36 @@ private:
 
     static bool popupFree(MainGameScene* game) { return childOf<HintPopupLayer>(game) == nullptr; }
 
+    // Start panels first (cutting every path back), then a cover of the board cell by cell.
+    // A stored stage carries its solution; a hand-made map is solved here.
+    static std::vector<Cell> planFor() {
+        StageManager* model = StageManager::getInstance();
+        std::vector<std::vector<Cell>> paths;
+        for (const auto& answer : model->answerPaths) {
+            if (answer.empty()) continue;
+            paths.emplace_back();
+            for (const auto& cell : answer)
+                paths.back().push_back({static_cast<int>(cell.point.x), static_cast<int>(cell.point.y)});
+        }
+        if (paths.empty()) {
+            std::set<Cell> cells;
+            std::vector<Cell> starts;
+            for (const auto& tile : model->allTiles) {
+                const Cell c{static_cast<int>(tile.point.x), static_cast<int>(tile.point.y)};
+                cells.insert(c);
+                if (tile.color != Enums::Empty) starts.push_back(c);
+            }
+            PathCover cover(cells, starts);
+            if (!cover.solve()) return {};
+            paths = cover.paths();
+        }
+        std::vector<Cell> plan;
+        for (const auto& path : paths) plan.push_back(path.front());
+        for (const auto& path : paths)
+            for (const Cell& cell : path) plan.push_back(cell);
+        return plan;
+    }
+
     // On a board: a few random touches first, then every start panel (cutting each path
     // back) and a cover of the board cell by cell, so each board ends at its result.
     bool playBoard(HeadlessDriver& driver, MainGameScene* game) {
@@ -241,18 +308,15 @@ private:
             plan_.clear();
             step_ = 0;
             scribbles_ = std::uniform_int_distribution<int>(0, 8)(rng_);
-            std::set<Cell> cells;
-            std::vector<Cell> starts;
-            for (const auto& tile : StageManager::getInstance()->allTiles) {
-                const Cell c{static_cast<int>(tile.point.x), static_cast<int>(tile.point.y)};
-                cells.insert(c);
-                if (tile.color != Enums::Empty) starts.push_back(c);
+            // Each stage is planned once (a retry or a return brings the same board).
+            const std::pair<int, int> stage{GameManager::getInstance()->difficultyMode,
+                                            GameManager::getInstance()->stageNumber};
+            if (auto known = plans_.find(stage); known != plans_.end()) {
+                plan_ = known->second;
+            } else {
+                plan_ = planFor();
+                plans_[stage] = plan_;
             }
-            PathCover cover(cells, starts);
-            if (!cover.solve()) return false;
-            for (const Cell& s : starts) plan_.push_back(s);
-            for (const auto& path : cover.paths())
-                for (const Cell& cell : path) plan_.push_back(cell);
         }
         if (plan_.empty()) return false;
         if (scribbles_ > 0 && chance(0.3)) {
@@ -276,6 +340,7 @@ private:
     int trialStages_ = 0;
     MainGameScene* board_ = nullptr;
     std::vector<Cell> plan_;
+    std::map<std::pair<int, int>, std::vector<Cell>> plans_;
     size_t step_ = 0;
     int scribbles_ = 0;
 };
