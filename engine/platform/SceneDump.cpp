@@ -44,7 +44,7 @@ nlohmann::json dumpNode(const Node* n) {
 
 std::string SceneDump::toJson(const Node* root, int indent) {
     if (!root) return "null";
-    return dumpNode(root).dump(indent);
+    return dumpNode(root).dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string SceneDump::runningSceneJson(int indent) {
@@ -54,7 +54,9 @@ std::string SceneDump::runningSceneJson(int indent) {
     // What the overlay holds (alerts, ads, message boxes) is drawn over the screen: it is
     // part of what the player sees, kept apart from the screen's own tree.
     j["overlay"] = dumpNode(d->getOverlay());
-    return j.dump(indent);
+    // A label's text is not checked as UTF-8 anywhere; a broken byte becomes U+FFFD
+    // rather than an exception out of the dump.
+    return j.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool SceneDump::writeRunningScene(const std::string& path) {

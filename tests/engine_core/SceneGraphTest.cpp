@@ -3,6 +3,7 @@
 
 #include "EngineFixture.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SceneDump.h"
 #include "engine/platform/View.h"
 
 using namespace engine;
@@ -66,6 +67,14 @@ TEST_F(SceneGraph, CascadingOpacityStopsAtNonCascadingParents) {
     EXPECT_EQ(leaf->getDisplayedOpacity(), 128);
     root->setCascadeOpacityEnabled(true);
     EXPECT_EQ(leaf->getDisplayedOpacity(), 64);
+}
+
+TEST_F(SceneGraph, DumpOfATreeWithBrokenTextReplacesTheByteInsteadOfThrowing) {
+    auto n = Node::create();
+    scene->addChild(n.get(), 0, std::string("bad\xff\xfe name"));
+    std::string json;
+    ASSERT_NO_THROW(json = SceneDump::toJson(scene.get(), -1));
+    EXPECT_NE(json.find("bad\xef\xbf\xbd"), std::string::npos) << json;
 }
 
 TEST(ViewPolicy, FixedWidthVisibleSizeFollowsTheWindowShape) {
