@@ -351,6 +351,18 @@ void DesktopHost::showRewardView() {
               [](bool) {});
 }
 
+bool DesktopHost::closePanel() {
+    if (!Director::exists()) return false;
+    Scene* overlay = Director::getInstance()->getOverlay();
+    for (const char* name : {ShareName, PageName}) {
+        if (Node* n = overlay->getChildByName(name)) {
+            n->removeFromParent();
+            return true;
+        }
+    }
+    return false;
+}
+
 void DesktopHost::showPanel(const char* name, const std::string& title, const std::string& body) {
     Scene* overlay = Director::getInstance()->getOverlay();
     if (Node* old = overlay->getChildByName(name)) old->removeFromParent();

@@ -56,6 +56,9 @@ public:
     bool admobMovieLoaded() const { return admobLoaded_; }
     bool maioMovieLoaded() const { return maioLoaded_; }
 
+    // The back key on a store page or share panel closes it; false when none is shown.
+    static bool closePanel();
+
     // One host.log line: {"method":..., "class":..., "signature":..., "args":[...]}.
     static std::string logLine(const std::string& classPath, const std::string& method, const std::string& signature,
                                const HostArgs& args);

@@ -278,4 +278,9 @@ TEST_F(DesktopHostTest, StorePagesAndSharesShowAsClosablePanels) {
         driver.step();
         EXPECT_EQ(overlayChild(c.panel), nullptr);
     }
+    // The back key closes one too, and says so only when there was one.
+    NativeCodeLauncher::getInstance()->showInfo();
+    EXPECT_TRUE(DesktopHost::closePanel());
+    EXPECT_EQ(overlayChild(DesktopHost::PageName), nullptr);
+    EXPECT_FALSE(DesktopHost::closePanel());
 }
