@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "DesktopHost.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/backend/headless/TouchScript.h"
 #include "engine/base/Log.h"
@@ -198,7 +199,9 @@ int DesktopApp::runWindow(const CommandLine& o, Application& app) {
         d->getEventDispatcher()->dispatchTouch(static_cast<EventDispatcher::TouchPhase>(phase), id, p);
     };
     cb.quit = [&quit] { quit = true; };
-    cb.back = [d] { d->getEventDispatcher()->dispatchBackKey(); };
+    cb.back = [d] {
+        if (!DesktopHost::closePanel()) d->getEventDispatcher()->dispatchBackKey();
+    };
     cb.minimized = [&app] { app.applicationDidEnterBackground(); };
     cb.restored = [&app] { app.applicationWillEnterForeground(); };
     const double start = g_window->now();

@@ -26,6 +26,7 @@ constexpr int kBannerZ = 10;
 constexpr int kRectangleZ = 20;
 constexpr int kCoverZ = 100;
 constexpr int kRewardViewZ = 120;
+constexpr int kPanelZ = 150;
 constexpr int kAlertZ = 200;
 
 std::string str(const HostArgs& args, size_t i) { return i < args.size() ? HostBridge::toString(args[i]) : ""; }
@@ -192,9 +193,11 @@ HostValue DesktopHost::handle(const HostCatalog::Entry& entry, const HostArgs& a
     // --- store, sharing, notifications, tracking ---
     } else if (name == "showGooglePlayStore") {
         ENGINE_LOG("DesktopHost: store page %s", str(args, 0).c_str());
+        showPanel(PageName, "This page would open", str(args, 0));
     } else if (name == "shareTwitter") {
         ENGINE_LOG("DesktopHost: share \"%s\" %s with %s", str(args, 0).c_str(), str(args, 1).c_str(),
                    str(args, 2).c_str());
+        showPanel(ShareName, "Share", str(args, 0) + "\n" + str(args, 1) + "\n[" + str(args, 2) + "]");
     } else if (name == "showLocalNotification") {
         ENGINE_LOG("DesktopHost: notification %d in %d s: \"%s\"", num(args, 2), num(args, 1), str(args, 0).c_str());
     } else if (name == "sendScreenTracking") {
@@ -346,6 +349,59 @@ void DesktopHost::showRewardView() {
     showCover(RewardViewName, "Reward points: " + std::to_string(rewardPoints_),
               std::to_string(claimed) + " just claimed - tap to close", options_.rewardViewSeconds, true, kRewardViewZ,
               [](bool) {});
+}
+
+bool DesktopHost::closePanel() {
+    if (!Director::exists()) return false;
+    Scene* overlay = Director::getInstance()->getOverlay();
+    for (const char* name : {ShareName, PageName}) {
+        if (Node* n = overlay->getChildByName(name)) {
+            n->removeFromParent();
+            return true;
+        }
+    }
+    return false;
+}
+
+void DesktopHost::showPanel(const char* name, const std::string& title, const std::string& body) {
+    Scene* overlay = Director::getInstance()->getOverlay();
+    if (Node* old = overlay->getChildByName(name)) old->removeFromParent();
+    const Size vs = visibleSize();
+    RefPtr<LayerColor> backdrop = LayerColor::create(Color4B(0, 0, 0, 120), vs.width, vs.height);
+    backdrop->setName(name);
+    backdrop->setPosition(visibleOrigin());
+    onTap(backdrop.get(), true, nullptr);  // the game underneath hears nothing until it closes
+
+    const float w = 580.f, h = 440.f;
+    RefPtr<LayerColor> box = LayerColor::create(Color4B(250, 250, 250, 255), w, h);
+    box->setPosition((vs.width - w) / 2.f, (vs.height - h) / 2.f);
+    backdrop->addChild(box.get());
+    RefPtr<Label> t = text(title, 32.f, Size(w - 40.f, 0.f));
+    t->setTextColor(Color4B(20, 20, 20, 255));
+    t->setPosition(w / 2.f, h - 45.f);
+    box->addChild(t.get());
+    RefPtr<Label> b = text(body, 24.f, Size(w - 40.f, 240.f));
+    b->setName("body");
+    b->setTextColor(Color4B(40, 40, 40, 255));
+    b->setPosition(w / 2.f, h / 2.f + 10.f);
+    box->addChild(b.get());
+
+    const float bw = 240.f, bh = 76.f;
+    RefPtr<LayerColor> close = LayerColor::create(Color4B(40, 110, 200, 255), bw, bh);
+    close->setName("close");
+    close->setPosition((w - bw) / 2.f, 24.f);
+    RefPtr<Label> l = text("Close", 28.f, Size(bw - 10.f, bh));
+    l->setPosition(bw / 2.f, bh / 2.f);
+    close->addChild(l.get());
+    LayerColor* raw = backdrop.get();
+    std::weak_ptr<bool> alive = alive_;
+    onTap(close.get(), false, [raw, alive] {
+        if (alive.expired()) return;
+        RefPtr<Node> keep(raw);
+        raw->removeFromParent();
+    });
+    box->addChild(close.get());
+    overlay->addChild(backdrop.get(), kPanelZ);
 }
 
 void DesktopHost::showAlert(int64_t handle, const std::string& title, const std::string& message, int count,

@@ -3,7 +3,8 @@
 // them out in the director's overlay, above the game. Banners and rectangles are
 // labelled boxes; full-screen ads and rewarded videos cover the screen, count down on
 // the engine clock and then report back through the native callbacks; alerts are drawn
-// with their buttons. Store pages, shares, notifications and tracking go to the log,
+// with their buttons; store pages and shares are panels the player closes. Those,
+// notifications and tracking also go to the log,
 // and every call is appended as one JSON line to host.log for auditing a run.
 #include <fstream>
 #include <functional>
@@ -35,6 +36,9 @@ public:
     static constexpr const char* RewardVideoName = "host.rewardVideo";
     static constexpr const char* RewardViewName = "host.rewardView";
     static constexpr const char* AlertName = "host.alert";
+    // The store or web page that would open, and the share sheet, as closable panels.
+    static constexpr const char* PageName = "host.page";
+    static constexpr const char* ShareName = "host.share";
     // Font of the host's own texts (Latin and Japanese).
     static constexpr const char* FontName = "IPAPGothic";
 
@@ -51,6 +55,9 @@ public:
     int unclaimedAchievements() const { return unclaimed_; }
     bool admobMovieLoaded() const { return admobLoaded_; }
     bool maioMovieLoaded() const { return maioLoaded_; }
+
+    // The back key on a store page or share panel closes it; false when none is shown.
+    static bool closePanel();
 
     // One host.log line: {"method":..., "class":..., "signature":..., "args":[...]}.
     static std::string logLine(const std::string& classPath, const std::string& method, const std::string& signature,
@@ -71,6 +78,8 @@ private:
     void showFullScreenAd(bool gameAd);
     void showVideo(bool admob);
     void showRewardView();
+    // A panel with a title, lines of text and a Close button, over everything but alerts.
+    void showPanel(const char* name, const std::string& title, const std::string& body);
     void showAlert(int64_t handle, const std::string& title, const std::string& message, int count,
                    const std::string& first, const std::string& second, int tag);
     void reportAdmobReady(bool ready);

@@ -12,6 +12,7 @@
 #include "TrialManager.h"
 #include "engine/anim/AnimationPackManager.h"
 #include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Director.h"
@@ -28,6 +29,7 @@ constexpr const char* kBackground = "bg_lightgray.png";
 constexpr float kHeaderOffset = 65.f;  // header row below the top edge
 constexpr float kTextSize = 28.f;
 constexpr float kTrialOverTextSize = 35.f;
+constexpr const char* kOfferHoldKey = "trialOfferHold";
 const engine::Color4B kBlack(0, 0, 0, 255);
 
 // Clicks when a touch begins on it, acts when the touch ends on it.
@@ -182,6 +184,7 @@ void TrialScene::showResultLayer(bool show) {
     if (!storeButton)
         storeButton = addButton(this, "googlestoreImage.png", "googlestoreImage.png",
                                 Vec2(win.width / 2, win.height / 2 - 200), offerZ, openStorePage);
+    holdOfferWhileTouched();
 
     if (TrialManager::getInstance()->nextStageCount < TrialManager::trialStageLimit) return;
     // The visit has had its stages: only the way to the app is left.
@@ -199,6 +202,24 @@ void TrialScene::showResultLayer(bool show) {
             addChild(trialOverLabel, offerZ);
         }
     }
+}
+
+void TrialScene::holdOfferWhileTouched() {
+    // A finger still down from the last shot must not land on a button that appeared under it.
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    auto enable = [this](bool on) {
+        for (engine::Button* b : {nextButton, nowPlayButton, storeButton})
+            if (b) b->setTouchEnabled(on);
+    };
+    if (events->getActiveTouchCount() == 0) return;
+    enable(false);
+    schedule(
+        [this, events, enable](float) {
+            if (events->getActiveTouchCount() != 0) return;
+            enable(true);
+            unschedule(kOfferHoldKey);
+        },
+        0.f, kOfferHoldKey);
 }
 
 void TrialScene::onNext() {

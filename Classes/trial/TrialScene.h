@@ -50,4 +50,6 @@ public:
 
 private:
     void onNext();
+    // The offer's buttons wait until no touch is down.
+    void holdOfferWhileTouched();
 };

@@ -40,6 +40,8 @@ public:
     // A touch in design coordinates.
     void dispatchTouch(TouchPhase phase, int id, const Vec2& location);
     void cancelAllTouches();
+    // Touches begun and not yet ended or cancelled.
+    size_t getActiveTouchCount() const { return touches_.size(); }
     size_t getListenerCount() const;
     bool hasCustomListeners(const std::string& name) const;
     void setEnabled(bool e) { enabled_ = e; }

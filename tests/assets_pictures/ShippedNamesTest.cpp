@@ -60,7 +60,7 @@ std::vector<std::string> namesTheGameOpens() {
         "stageCoverImage_square.png", "popup_icon_key.png", "mini_star_gray.png", "mini_star_orange.png",
         "tag_clear.png",
         // Trial games.
-        "GlimConnect_tile_base.png", "Kurvo_ball_diffuse.png", "Kurvo_ball_fire.png", "Kurvo_ball_normal.png",
+        "GlimConnect_tile_base.png", "Kurvo_ball_diffuse.png", "Kurvo_ball_fire.png", "Kurvo_ball_normal.png", "Kurvo_ball_giant.png",
         "Kurvo_effect_diffuse.png", "Kurvo_line.png", "Kurvo_lunch_pad.png", "Kurvo_number_base.png",
         "Tibbo_ball_aqua.png", "Tibbo_ball_pink.png", "Tibbo_maru.png", "Tibbo_yajirushi.png", "Tibbohand.png",
         "number_base.png",

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "AlertViewManager.h"
@@ -241,4 +242,45 @@ TEST_F(DesktopHostTest, AlertButtonsAnswerThroughTheAlertCallback) {
     for (const auto& c : engine::Director::getInstance()->getOverlay()->getChildren())
         if (c->getName().rfind(DesktopHost::AlertName, 0) == 0) alert = c.get();
     EXPECT_EQ(alert, nullptr);
+}
+
+// Store pages and shares are panels the player reads and closes; the game below hears nothing.
+TEST_F(DesktopHostTest, StorePagesAndSharesShowAsClosablePanels) {
+    auto desktop = make();
+    GameManager::getInstance()->difficultyMode = Enums::Easy;
+    GameManager::getInstance()->stageNumber = 12;
+    struct Case {
+        const char* panel;
+        std::function<void()> call;
+        std::string shows;
+    };
+    const Case cases[] = {
+        {DesktopHost::PageName, [] { NativeCodeLauncher::getInstance()->showInfo(); },
+         NativeCodeLauncher::getInstance()->infoURL},
+        {DesktopHost::ShareName, [] { NativeCodeLauncher::getInstance()->sendTwitter(); },
+         NativeCodeLauncher::getInstance()->shareText()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        c.call();
+        engine::Node* panel = overlayChild(c.panel);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->getChildrenCount(), 1u);
+        engine::Node* box = panel->getChildren()[0].get();
+        auto* body = dynamic_cast<engine::Label*>(box->getChildByName("body"));
+        ASSERT_NE(body, nullptr);
+        EXPECT_NE(body->getString().find(c.shows), std::string::npos) << body->getString();
+        driver.tap({10, 10});  // beside the button: it stays
+        EXPECT_NE(overlayChild(c.panel), nullptr);
+        engine::Node* close = box->getChildByName("close");
+        const engine::Size size = close->getContentSize();
+        driver.tap(close->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+        driver.step();
+        EXPECT_EQ(overlayChild(c.panel), nullptr);
+    }
+    // The back key closes one too, and says so only when there was one.
+    NativeCodeLauncher::getInstance()->showInfo();
+    EXPECT_TRUE(DesktopHost::closePanel());
+    EXPECT_EQ(overlayChild(DesktopHost::PageName), nullptr);
+    EXPECT_FALSE(DesktopHost::closePanel());
 }

@@ -61,5 +61,12 @@ TEST(ConfigDocument, HoldsEveryKeyWithItsType) {
     EXPECT_GT(doc["notifi_1_interval"].get<double>(), 0);
     EXPECT_GT(doc["notifi_2_interval"].get<double>(), 0);
     EXPECT_FALSE(doc["share_Word_JA"].get<std::string>().empty());
+    // The share text is "ステージ<number><word>": a word that ran straight on from the number
+    // ("ステージ1色を…") would read as part of it.
+    for (const char* key : {"share_Word_JA", "share_Word_KR", "share_Word_EN"}) {
+        const std::string word = doc[key].get<std::string>();
+        EXPECT_TRUE(word.rfind(" ", 0) == 0 || word.rfind("を", 0) == 0 || word.rfind("：", 0) == 0)
+            << key << " starts \"" << word.substr(0, 6) << "\"";
+    }
     EXPECT_FALSE(doc["notifi_1_text_JA"].get<std::string>().empty());
 }

@@ -3,6 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "TrialEndWord.h"
+#include "kurvo/KurvoTileLayer.h"
+#include "kurvo/TrialKurvoLayer.h"
+#include "kurvo/TrialKurvoManager.h"
+#include "tibbo/TrialTibboLayer.h"
+#include "tibbo/TrialTibboManager.h"
+#include "../support/GameTestEnvironment.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
@@ -200,6 +207,64 @@ TEST_F(TrialHubTest, TrialButtonShowsTheConfiguredGameAndReportsTaps) {
     drv.tap(Vec2(320, 568));
     drv.step();
     EXPECT_EQ(taps, 1);
+}
+
+}  // namespace trialhubtest
+
+namespace trialhubtest {
+
+// The ball games end on a dimmed field with one word, and the offer that follows ignores
+// the finger still down from the last shot.
+TEST_F(TrialHubTest, BallGamesSayHowTheyEndedAndTheOfferWaitsForTheLastTouch) {
+    struct Case {
+        int type;
+        bool clear;
+        const char* shot;
+    };
+    for (const Case c : {Case{4, false, "trial_tibbo_game_over.png"}, Case{4, true, "trial_tibbo_clear.png"},
+                         Case{5, false, "trial_kurvo_game_over.png"}, Case{5, true, "trial_kurvo_clear.png"}}) {
+        SCOPED_TRACE(c.shot);
+        openHub(c.type);
+        TrialScene* hub = hub_();
+        ASSERT_NE(hub->gameLayer, nullptr);
+        const Vec2 next(320, 1136 / 2 + 200);
+        drv.touchBegan(next);  // the last shot's finger
+        if (auto* kurvo = dynamic_cast<TrialKurvoLayer*>(hub->gameLayer)) {
+            if (c.clear)
+                kurvo->tileLayer->removeAllChildren();
+            else
+                TrialKurvoManager::getInstance()->isGameOver = true;
+            kurvo->finished();
+        } else {
+            auto* tibbo = dynamic_cast<TrialTibboLayer*>(hub->gameLayer);
+            ASSERT_NE(tibbo, nullptr);
+            TrialTibboManager::getInstance()->isGameOver = !c.clear;
+            tibbo->endPlay();
+        }
+        drv.advance(0.5);
+        engine::Node* word = hub->gameLayer->getChildByName(TrialEndWord::nodeName);
+        ASSERT_NE(word, nullptr);
+        bool saysIt = false;
+        for (const auto& part : word->getChildren())
+            if (engine::Label* face = TrialEndWord::faceOf(part.get()))
+                saysIt = face->getString() == (c.clear ? TrialEndWord::clearWord : TrialEndWord::gameOverWord);
+        EXPECT_TRUE(saysIt);
+        EXPECT_EQ(hub->nextButton, nullptr) << "the word comes before the offer";
+        testsupport::GameTestEnvironment::shoot(c.shot);
+        drv.advance(1.5);
+        ASSERT_NE(hub->nextButton, nullptr);
+        EXPECT_FALSE(hub->nextButton->isTouchEnabled());
+        drv.touchEnded(next);
+        drv.step();
+        EXPECT_EQ(count(), 0) << "the old touch pressed nothing";
+        ASSERT_EQ(hub_(), hub);
+        EXPECT_TRUE(hub->nextButton->isTouchEnabled());
+        drv.tap(next);
+        drv.step();
+        EXPECT_EQ(count(), 1);
+        engine::Director::destroyInstance();
+        TrialManager::getInstance()->nextStageCount = 0;
+    }
 }
 
 }  // namespace trialhubtest

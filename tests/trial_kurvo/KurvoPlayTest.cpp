@@ -190,7 +190,10 @@ TEST_F(KurvoPlay, ItemsTakeEffectWhenABallTouchesThem) {
         case TrialKurvoBig:
             EXPECT_TRUE(ball->isBig);
             EXPECT_TRUE(other->isBig);
-            EXPECT_FLOAT_EQ(other->getScale(), 3.f);
+            // Three times as wide, drawn from its own picture at that size (not a small one scaled up).
+            EXPECT_NEAR(other->getBoundingBox().size.width, 3 * TrialKurvoCommon::SetBallSize.width, 0.5f);
+            EXPECT_NE(other->getImageFile().find("Kurvo_ball_giant.png"), std::string::npos);
+            EXPECT_LT(other->getScale(), 1.1f);
             EXPECT_EQ(other->sizeRate, 3);
             break;
         }

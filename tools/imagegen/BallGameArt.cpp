@@ -58,6 +58,8 @@ void numberPlate(art::OutputSet& out, const char* name, bool round) {
 void BallGameArt::generate(art::OutputSet& out) {
     // First ball game.
     ballPicture(out, "Kurvo_ball_normal.png", 29, kNormalBall);
+    // The giant ball is three times as wide; drawn at that size it stays smooth.
+    ballPicture(out, "Kurvo_ball_giant.png", 87, kNormalBall);
     ballPicture(out, "Kurvo_ball_diffuse.png", 29, kAqua);
     {
         // Trail behind a diffuse ball: attached above the ball and turned to point backwards.

@@ -114,6 +114,14 @@ void KurvoBall::updateFireBall() {
 void KurvoBall::updateBigBall() {
     if (ballType == TrialKurvoBallDiffuse) return;
     isBig = true;
-    setScale(3.f);
     sizeRate = 3;
+    // Its own picture at three times the size (a small one scaled up shows its pixels), and a
+    // body of the giant radius at the ball's usual scale.
+    if (setTexture("Kurvo_ball_giant.png")) {
+        const engine::Vec2 centre(getContentSize().width / 2.f, getContentSize().height / 2.f);
+        for (const auto& child : getChildren()) child->setPosition(centre);
+        setPhysicsBody(KurvoPhysicsObject::createBallBody(TrialKurvoCommon::SetBallSize.width * 1.5f).get());
+    } else {
+        setScale(3.f);
+    }
 }

@@ -12,6 +12,7 @@
 #include "KurvoTileLayer.h"
 #include "KurvoTouchPanel.h"
 #include "TrialKurvoCommon.h"
+#include "TrialEndWord.h"
 #include "TrialKurvoManager.h"
 #include "engine/action/EaseIn.h"
 #include "engine/action/FadeIn.h"
@@ -63,17 +64,16 @@ void TrialKurvoLayer::createObject() {
     auto balls = KurvoBallLayer::create();
     balls->setPosition(0, 0);
     balls->launchFinishedCallback = [this] { isReady = true; };
-    balls->countChangedCallback = [this](int count) {
-        if (ballCountLabel) ballCountLabel->setString(countText(count));
-    };
+    balls->countChangedCallback = [this](int count) { TrialEndWord::setOutlinedString(ballCountNode, countText(count)); };
     addChild(balls.get(), 9);
     ballLayer = balls.get();
 
-    auto label = engine::Label::createWithSystemFont(countText(3), kCountFont, 20);
-    label->setTextColor(engine::Color4B(0, 0, 0, 255));
-    label->setPosition(manager->ballStartPoint);
-    addChild(label.get(), 12);
-    ballCountLabel = label.get();
+    // White with a dark rim: black text sank into the dark launch pad under it.
+    auto count = TrialEndWord::outlinedText(countText(3), kCountFont, 20, engine::Color4B(255, 255, 255, 255), true);
+    count->setPosition(manager->ballStartPoint);
+    addChild(count.get(), 12);
+    ballCountNode = count.get();
+    ballCountLabel = TrialEndWord::faceOf(ballCountNode);
 
     auto tiles = KurvoTileLayer::create();
     tiles->setPosition(0, 0);
@@ -337,7 +337,9 @@ void TrialKurvoLayer::finished() {
     // A clear and a game over can both reach here in one game; the hub hears one end.
     if (endSignalled_) return;
     endSignalled_ = true;
-    TrialKurvoManager::getInstance()->isFinished = true;
+    TrialKurvoManager* manager = TrialKurvoManager::getInstance();
+    manager->isFinished = true;
+    TrialEndWord::show(this, !manager->isGameOver && tileLayer && tileLayer->getAllBlockCount() <= 0);
     scheduleOnce(
         [this](float) {
             if (finishedCallback) finishedCallback();

@@ -12,6 +12,7 @@
 namespace engine {
 class AnimationPlayer;
 class Label;
+class Node;
 class PhysicsContact;
 class Sprite;
 class Touch;
@@ -56,7 +57,8 @@ public:
     int shotCount = 0;
     engine::Vec2 launchPoint;
     engine::AnimationPlayer* effectPlayer = nullptr;
-    engine::Label* ballCountLabel = nullptr;
+    engine::Label* ballCountLabel = nullptr;  // the face of ballCountNode
+    engine::Node* ballCountNode = nullptr;
     engine::Sprite* lunchPad = nullptr;
     engine::Sprite* nextBallSprite = nullptr;
     engine::Sprite* warningSprite = nullptr;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "SoundManager.h"
+#include "TrialEndWord.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/EaseOut.h"
@@ -296,6 +297,7 @@ void TrialTibboLayer::endPlay() {
     if (ended_) return;  // a clear and a game over never signal twice
     ended_ = true;
     TrialTibboManager::getInstance()->isFinished = true;
+    TrialEndWord::show(this, !TrialTibboManager::getInstance()->isGameOver);
     touchLayer->denayTouch();
     tileLayer->removeAllChildren();
     runAction(engine::Sequence::create(engine::DelayTime::create(1.5f), engine::CallFunc::create([this] {
