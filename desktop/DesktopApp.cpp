@@ -1,5 +1,7 @@
 #include "DesktopApp.h"
 
+#include "FrameStats.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -27,6 +29,7 @@ namespace {
 CommandLine g_options;
 std::unique_ptr<RenderBackend> g_offscreen;
 std::unique_ptr<WindowBackend> g_window;
+FrameStats g_frameStats;
 int g_exitCode = 0;
 // A stage-creation run steps 0.1 s frames unless told otherwise: every one of its
 // timings (0.1 s steps, 0.3 s waits) falls on a frame boundary.
@@ -82,10 +85,12 @@ int DesktopApp::run(const std::vector<std::string>& args) {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     Downloader::setDefaultPoster([scheduler](std::function<void()> fn) { scheduler->performFunctionInMainThread(std::move(fn)); });
 
+    if (!o.frameStats.empty() && !g_frameStats.open(o.frameStats)) return 1;
     std::unique_ptr<Application> app = createApplication(o);
     int rc = o.headless ? runHeadless(o, *app) : runWindow(o, *app);
     if (rc == 0) rc = g_exitCode;
     finish(o);
+    g_frameStats.finish();
     Downloader::setDefaultPoster({});
     Director::destroyInstance();
     UserDefault::destroyInstance();
@@ -98,9 +103,16 @@ int DesktopApp::run(const std::vector<std::string>& args) {
 
 int DesktopApp::runHeadless(const CommandLine& o, Application& app) {
     Director* d = Director::getInstance();
-    // The headless frame is a phone-shaped 640 x 1136 surface.
-    d->getView()->setFrameSize(Size(640, 1136));
-    if (!o.screenshot.empty()) {
+    // The headless frame is a phone-shaped 640 x 1136 surface; frame statistics measure
+    // drawing at the size a window would have.
+    if (!o.frameStats.empty()) {
+        d->getView()->setFrameSize(Size(static_cast<float>(o.windowWidth), static_cast<float>(o.windowHeight)));
+        g_offscreen = createOffscreenRenderer(o.windowWidth, o.windowHeight);
+        d->setRenderBackend(g_offscreen.get());
+    } else {
+        d->getView()->setFrameSize(Size(640, 1136));
+    }
+    if (!o.screenshot.empty() && !g_offscreen) {
         g_offscreen = createOffscreenRenderer(640, 1136);
         d->setRenderBackend(g_offscreen.get());
     }
@@ -131,6 +143,7 @@ int DesktopApp::runHeadless(const CommandLine& o, Application& app) {
             app.applicationWillEnterForeground();
         }
         driver.step();
+        recordFrame();
     }
     return 0;
 }
@@ -174,9 +187,19 @@ int DesktopApp::runWindow(const CommandLine& o, Application& app) {
             cb.touch(static_cast<int>(ev.phase), 100 + ev.id, ev.point);
         }
         d->mainLoop(dt);
+        recordFrame();
         if (o.seconds && gameTime >= *o.seconds) break;
     }
     return 0;
+}
+
+void DesktopApp::recordFrame() {
+    if (!g_frameStats.isOpen()) return;
+    Director* d = Director::getInstance();
+    if (!d->isAnimating()) return;
+    RenderBackend* b = d->getRenderBackend();
+    g_frameStats.record(FrameStats::screenOf(d->getRunningScene()), d->getLastUpdateMilliseconds(),
+                        d->getLastDrawMilliseconds(), b ? b->lastDrawnArea() : 0);
 }
 
 void DesktopApp::finish(const CommandLine& o) {

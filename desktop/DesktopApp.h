@@ -29,4 +29,6 @@ private:
     static int runHeadless(const CommandLine& o, engine::Application& app);
     static int runWindow(const CommandLine& o, engine::Application& app);
     static void finish(const CommandLine& o);
+    // Adds the frame just run to the frame statistics (when asked for).
+    static void recordFrame();
 };

@@ -182,6 +182,11 @@ void SdlRenderer::render(const RenderQueue& queue) {
 void SdlRenderer::draw(const RenderQueue& queue) {
     ++frame_;
     updateMapping();
+    {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        drawnArea_ = static_cast<long>(ow) * oh;
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     // The design area gets the clear colour; the letterbox bars stay black.

@@ -23,6 +23,8 @@ public:
 
     void render(const RenderQueue& queue) override;
     bool saveScreenshot(const std::string& path) override;
+    long lastDrawnArea() const override { return drawnArea_; }
+    void setPartialRedraw(bool on) override { partial_ = on; }
     // Output pixel -> design point (for mouse input).
     Vec2 outputToDesign(float px, float py) const;
     SDL_Renderer* sdl() const { return renderer_; }
@@ -73,6 +75,8 @@ private:
     uint64_t frame_ = 0;
     SDL_Color clear_{0, 0, 0, 255};
     RenderQueue last_;
+    long drawnArea_ = 0;
+    bool partial_ = true;
 };
 
 }  // namespace engine
