@@ -2,6 +2,10 @@
 // Draws the director's draw list with SDL_RenderGeometry, batched per texture,
 // into a window or an off-screen surface; letterboxes the design area into the
 // output and keeps its aspect. Also measures and renders text (SDL_ttf).
+// Only what changed is drawn: the draw list is compared with the last drawn one, and
+// only the rectangles its changed items covered before and cover now are redrawn (a
+// list equal to the last draws and presents nothing). A window draws into a texture
+// of its own, since its back buffer is not kept after presenting.
 #include <SDL.h>
 
 #include <list>
@@ -32,6 +36,12 @@ public:
     void setClearColor(SDL_Color c) { clear_ = c; }
 
 private:
+    // One draw list item: a hash of everything it draws and its output pixel bounds.
+    struct Item {
+        uint64_t hash = 0;
+        SDL_Rect bounds{0, 0, 0, 0};
+        void* cached = nullptr;  // its prepared picture entry, kept fresh while it is not drawn
+    };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;  // pixels
@@ -44,9 +54,30 @@ private:
     // modulate are many times slower there than plain ones). nullptr: draw it directly.
     SDL_Texture* prepared(const std::string& path, SDL_Texture* tex, const SDL_Rect& src, int w, int h,
                           const SDL_Color& mod);
+    // Software renderer only: a large picture copied turned by `angle` into `dst`, kept
+    // turned (at `at`, output pixels) once the same draw has come on two frames, since
+    // SDL turns the picture again on every copy. nullptr: draw it directly.
+    SDL_Texture* preparedTurned(const std::string* path, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                                double angle, int flip, const SDL_Color& mod, SDL_Rect& at);
+    // Software renderer: the picture one-off scaled, tinted or turned copies are made in
+    // (at its top left, w x h), set as the target. nullptr when too large.
+    SDL_Texture* scratch(int w, int h);
     SDL_Surface* renderTextSurface(const std::string& text, const std::string& font, float px, float wrapPx, int align);
     TextTexture* textTexture(const DrawCommand& cmd, float scale);
-    void draw(const RenderQueue& queue);
+    // Draws the items of `queue` that touch `clips` (output pixels), each area cleared first.
+    void draw(const RenderQueue& queue, std::vector<Item>& items, const std::vector<SDL_Rect>& clips);
+    void drawClipped(const RenderQueue& queue, std::vector<Item>& items);
+    // Drops cached text and prepared pictures not used for a while.
+    void evict();
+    void describe(const RenderQueue& queue, std::vector<Item>& items);
+    // The rectangles that differ between the last drawn list and this one (matched items
+    // inherit their prepared-picture entries).
+    std::vector<SDL_Rect> damage(const RenderQueue& queue, std::vector<Item>& items) const;
+    // Text quad corners in design space (the text's own texture fixes its extent).
+    bool textCorners(const DrawCommand& c, Vec2 out[4], TextTexture** tt);
+    // Where frames are drawn: the window's persistent texture, or the renderer's own output.
+    bool useFrameTarget();
+    void setTarget(SDL_Texture* t);
     void flush(SDL_Texture* tex);
     void updateMapping();
     SDL_FPoint toOutput(const Vec2& d) const;
@@ -54,7 +85,8 @@ private:
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;
     SdlFontBook fonts_;
-    struct Tex { SDL_Texture* t; int w, h; };
+    struct Tex { SDL_Texture* t; int w, h; SDL_Color uniform; bool isUniform; };
+    const Tex& textureEntry(const std::string& path);
     std::unordered_map<std::string, Tex> textures_;
     std::unordered_map<std::string, TextTexture> texts_;
     struct Prescaled {
@@ -65,6 +97,17 @@ private:
     };
     std::unordered_map<std::string, Prescaled> prepared_;
     long preparedPixels_ = 0;
+    long preparedBudget_ = 0;
+    Prescaled* lastPrepared_ = nullptr;  // the entry the last drawn picture looked up
+    SDL_Texture* frameTarget_ = nullptr;
+    SDL_Texture* scratch_ = nullptr;
+    int scratchW_ = 0, scratchH_ = 0;
+    int targetW_ = 0, targetH_ = 0;
+    std::vector<Item> items_;  // of the last drawn frame
+    bool haveLast_ = false;
+    int lastW_ = 0, lastH_ = 0;
+    SDL_Color lastClear_{0, 0, 0, 255};
+    SDL_Rect clip_{0, 0, 0, 0};
     bool software_ = false;
     // Software renderer: pictures are kept in the output's channel order (with alpha), so
     // blits need no conversion. 0 elsewhere.
