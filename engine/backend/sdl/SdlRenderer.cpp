@@ -407,8 +407,6 @@ bool SdlRenderer::textCorners(const DrawCommand& c, Vec2 out[4], TextTexture** t
 }
 
 void SdlRenderer::describe(const RenderQueue& queue, std::vector<Item>& items) {
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     items.resize(queue.commands.size());
     uint64_t alpha = 0;
     {
@@ -416,37 +414,42 @@ void SdlRenderer::describe(const RenderQueue& queue, std::vector<Item>& items) {
         std::memcpy(&alpha, &a, sizeof a);
     }
     for (size_t i = 0; i < queue.commands.size(); ++i) {
-        const DrawCommand& c = queue.commands[i];
-        Item& it = items[i];
-        it.hash = mix(hashOf(c), alpha);
-        it.cached = nullptr;
-        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        auto add = [&](const Vec2& d) {
-            const SDL_FPoint p = toOutput(d);
-            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-        };
-        if (c.kind == DrawCommand::Kind::Triangles) {
-            for (const Vec2& v : c.vertices) add(v);
-        } else if (c.kind == DrawCommand::Kind::Image) {
-            for (const Vec2& v : c.corners) add(v);
-        } else {
-            Vec2 q[4];
-            if (textCorners(c, q, nullptr))
-                for (const Vec2& v : q) add(v);
-        }
-        if (x0 > x1 || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) {
-            it.bounds = SDL_Rect{0, 0, 0, 0};
-            continue;
-        }
-        const int ix0 = std::max(0, static_cast<int>(std::floor(std::max(x0, -1e6f))) - kBoundsPad);
-        const int iy0 = std::max(0, static_cast<int>(std::floor(std::max(y0, -1e6f))) - kBoundsPad);
-        const int ix1 = std::min(ow, static_cast<int>(std::ceil(std::min(x1, 1e6f))) + kBoundsPad);
-        const int iy1 = std::min(oh, static_cast<int>(std::ceil(std::min(y1, 1e6f))) + kBoundsPad);
-        it.bounds = ix1 > ix0 && iy1 > iy0 ? SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0} : SDL_Rect{0, 0, 0, 0};
+        items[i] = Item{};
+        items[i].hash = mix(hashOf(queue.commands[i]), alpha);
     }
 }
 
-std::vector<SDL_Rect> SdlRenderer::damage(const RenderQueue& queue, std::vector<Item>& items) const {
+void SdlRenderer::measure(const DrawCommand& c, Item& it) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto add = [&](const Vec2& d) {
+        const SDL_FPoint p = toOutput(d);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    };
+    if (c.kind == DrawCommand::Kind::Triangles) {
+        for (const Vec2& v : c.vertices) add(v);
+    } else if (c.kind == DrawCommand::Kind::Image) {
+        for (const Vec2& v : c.corners) add(v);
+    } else {
+        Vec2 q[4];
+        TextTexture* tt = nullptr;
+        if (textCorners(c, q, &tt))
+            for (const Vec2& v : q) add(v);
+        it.text = tt;
+    }
+    if (x0 > x1 || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) {
+        it.bounds = SDL_Rect{0, 0, 0, 0};
+        return;
+    }
+    const int ix0 = std::max(0, static_cast<int>(std::floor(std::max(x0, -1e6f))) - kBoundsPad);
+    const int iy0 = std::max(0, static_cast<int>(std::floor(std::max(y0, -1e6f))) - kBoundsPad);
+    const int ix1 = std::min(ow, static_cast<int>(std::ceil(std::min(x1, 1e6f))) + kBoundsPad);
+    const int iy1 = std::min(oh, static_cast<int>(std::ceil(std::min(y1, 1e6f))) + kBoundsPad);
+    it.bounds = ix1 > ix0 && iy1 > iy0 ? SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0} : SDL_Rect{0, 0, 0, 0};
+}
+
+std::vector<SDL_Rect> SdlRenderer::damage(const RenderQueue& queue, std::vector<Item>& items) {
     // Items are matched in order (a common subsequence of the two lists, looking a little
     // way ahead for inserted items); what is left unmatched on either side changed, and
     // anything that changed its place in the order is unmatched too.
@@ -456,6 +459,11 @@ std::vector<SDL_Rect> SdlRenderer::damage(const RenderQueue& queue, std::vector<
     std::vector<SDL_Rect> rects;
     auto addRect = [&](const SDL_Rect& r) {
         if (r.w > 0 && r.h > 0) rects.push_back(r);
+    };
+    // Only new and moved items are measured; matched ones keep what was found last frame.
+    auto addNew = [&](size_t k) {
+        measure(now[k], items[k]);
+        addRect(items[k].bounds);
     };
     const bool alphaSame = last_.globalAlpha == queue.globalAlpha;
     size_t j = 0;
@@ -473,11 +481,13 @@ std::vector<SDL_Rect> SdlRenderer::damage(const RenderQueue& queue, std::vector<
             addRect(items_[i].bounds);
             continue;
         }
-        for (; j < found; ++j) addRect(items[j].bounds);
-        items[j].cached = items_[i].cached;
+        for (; j < found; ++j) addNew(j);
+        const uint64_t hash = items[j].hash;
+        items[j] = items_[i];
+        items[j].hash = hash;
         ++j;
     }
-    for (; j < now.size(); ++j) addRect(items[j].bounds);
+    for (; j < now.size(); ++j) addNew(j);
     if (rects.size() > 4 * kMaxDamageRects) {
         SDL_Rect u = rects[0];
         for (const SDL_Rect& r : rects) u = unite(u, r);
@@ -520,19 +530,23 @@ void SdlRenderer::render(const RenderQueue& queue) {
     const SDL_Rect whole{0, 0, ow, oh};
     const bool same = haveLast_ && lastW_ == ow && lastH_ == oh && lastClear_.r == clear_.r &&
                       lastClear_.g == clear_.g && lastClear_.b == clear_.b;
-    if (partial_ && kept && same)
+    if (partial_ && kept && same) {
         clips = damage(queue, items);
-    else
+    } else {
         clips.assign(1, whole);
+        for (size_t i = 0; i < items.size(); ++i) measure(queue.commands[i], items[i]);
+    }
     drawnArea_ = 0;
     for (const SDL_Rect& c : clips) drawnArea_ += area(c);
     if (!clips.empty()) draw(queue, items, clips);
-    // Prepared pictures of items not drawn this frame stay as fresh as if they had been.
-    for (Item& it : items)
+    // Prepared pictures and text of items not drawn this frame stay as fresh as if they had been.
+    for (Item& it : items) {
         if (auto* p = static_cast<Prescaled*>(it.cached)) {
             if (p->lastUse != frame_) ++p->frames;
             p->lastUse = frame_;
         }
+        if (auto* t = static_cast<TextTexture*>(it.text)) t->lastUse = frame_;
+    }
     evict();
     items_ = std::move(items);
     if (!clips.empty()) last_ = queue;

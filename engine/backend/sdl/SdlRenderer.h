@@ -29,6 +29,8 @@ public:
     bool saveScreenshot(const std::string& path) override;
     long lastDrawnArea() const override { return drawnArea_; }
     void setPartialRedraw(bool on) override { partial_ = on; }
+    // The next frame is drawn whole (the window was uncovered or changed size).
+    void invalidate() { haveLast_ = false; }
     // Output pixel -> design point (for mouse input).
     Vec2 outputToDesign(float px, float py) const;
     SDL_Renderer* sdl() const { return renderer_; }
@@ -41,6 +43,7 @@ private:
         uint64_t hash = 0;
         SDL_Rect bounds{0, 0, 0, 0};
         void* cached = nullptr;  // its prepared picture entry, kept fresh while it is not drawn
+        void* text = nullptr;    // its text texture, the same
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -69,10 +72,13 @@ private:
     void drawClipped(const RenderQueue& queue, std::vector<Item>& items);
     // Drops cached text and prepared pictures not used for a while.
     void evict();
+    // Hashes of the items (bounds come later, only for those that changed).
     void describe(const RenderQueue& queue, std::vector<Item>& items);
     // The rectangles that differ between the last drawn list and this one (matched items
     // inherit their prepared-picture entries).
-    std::vector<SDL_Rect> damage(const RenderQueue& queue, std::vector<Item>& items) const;
+    std::vector<SDL_Rect> damage(const RenderQueue& queue, std::vector<Item>& items);
+    // Output pixel bounds of an item (its text texture made if need be).
+    void measure(const DrawCommand& c, Item& it);
     // Text quad corners in design space (the text's own texture fixes its extent).
     bool textCorners(const DrawCommand& c, Vec2 out[4], TextTexture** tt);
     // Where frames are drawn: the window's persistent texture, or the renderer's own output.
