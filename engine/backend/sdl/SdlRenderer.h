@@ -57,9 +57,10 @@ private:
     // modulate are many times slower there than plain ones). nullptr: draw it directly.
     SDL_Texture* prepared(const std::string& path, SDL_Texture* tex, const SDL_Rect& src, int w, int h,
                           const SDL_Color& mod);
-    // Software renderer only: a large picture copied turned by `angle` into `dst`, kept
-    // turned (at `at`, output pixels) once the same draw has come on two frames, since
-    // SDL turns the picture again on every copy. nullptr: draw it directly.
+    // Software renderer only: the picture turned by `angle` into `dst`, as a picture to copy
+    // 1:1 to `at` (output pixels). A large one is kept turned once the same draw has come on
+    // two frames, since SDL turns the picture again on every copy; others are turned in the
+    // scratch picture. nullptr (too large, or not software): draw it directly.
     SDL_Texture* preparedTurned(const std::string* path, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
                                 double angle, int flip, const SDL_Color& mod, SDL_Rect& at);
     // Software renderer: the picture one-off scaled, tinted or turned copies are made in
