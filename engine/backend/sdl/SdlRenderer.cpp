@@ -417,6 +417,27 @@ void SdlRenderer::describe(const RenderQueue& queue, std::vector<Item>& items) {
         items[i] = Item{};
         items[i].hash = mix(hashOf(queue.commands[i]), alpha);
     }
+    // Everything under the last opaque one-colour picture covering the whole output (a
+    // screen's backdrop) is hidden: it is neither drawn nor looked at for changes.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    cover_ = 0;
+    for (size_t k = queue.commands.size(); k-- > 0;) {
+        const DrawCommand& c = queue.commands[k];
+        if (c.kind != DrawCommand::Kind::Image || c.color.a != 255) continue;
+        const SDL_FPoint bl = toOutput(c.corners[0]), br = toOutput(c.corners[1]), tr = toOutput(c.corners[2]),
+                         tl = toOutput(c.corners[3]);
+        const bool upright = bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x;
+        // The filled pixels are those whose centres lie inside.
+        if (!upright || std::min(bl.x, br.x) > 0.5f || std::max(bl.x, br.x) < ow - 0.5f ||
+            std::min(bl.y, tl.y) > 0.5f || std::max(bl.y, tl.y) < oh - 0.5f)
+            continue;
+        const Tex& t = textureEntry(c.image);
+        if (t.t && t.isUniform && t.uniform.a == 255) {
+            cover_ = k;
+            break;
+        }
+    }
 }
 
 void SdlRenderer::measure(const DrawCommand& c, Item& it) {
@@ -462,6 +483,7 @@ std::vector<SDL_Rect> SdlRenderer::damage(const RenderQueue& queue, std::vector<
     };
     // Only new and moved items are measured; matched ones keep what was found last frame.
     auto addNew = [&](size_t k) {
+        if (k < cover_) return;  // hidden: bounds stay empty
         measure(now[k], items[k]);
         addRect(items[k].bounds);
     };
@@ -482,9 +504,15 @@ std::vector<SDL_Rect> SdlRenderer::damage(const RenderQueue& queue, std::vector<
             continue;
         }
         for (; j < found; ++j) addNew(j);
-        const uint64_t hash = items[j].hash;
-        items[j] = items_[i];
-        items[j].hash = hash;
+        if ((i < lastCover_) != (j < cover_)) {
+            // Hidden before and shown now, or the other way round.
+            addRect(items_[i].bounds);
+            addNew(j);
+        } else {
+            const uint64_t hash = items[j].hash;
+            items[j] = items_[i];
+            items[j].hash = hash;
+        }
         ++j;
     }
     for (; j < now.size(); ++j) addNew(j);
@@ -534,7 +562,7 @@ void SdlRenderer::render(const RenderQueue& queue) {
         clips = damage(queue, items);
     } else {
         clips.assign(1, whole);
-        for (size_t i = 0; i < items.size(); ++i) measure(queue.commands[i], items[i]);
+        for (size_t i = cover_; i < items.size(); ++i) measure(queue.commands[i], items[i]);
     }
     drawnArea_ = 0;
     for (const SDL_Rect& c : clips) drawnArea_ += area(c);
@@ -549,6 +577,7 @@ void SdlRenderer::render(const RenderQueue& queue) {
     }
     evict();
     items_ = std::move(items);
+    lastCover_ = cover_;
     if (!clips.empty()) last_ = queue;
     haveLast_ = true;
     lastW_ = ow;

@@ -115,6 +115,7 @@ private:
     int lastW_ = 0, lastH_ = 0;
     SDL_Color lastClear_{0, 0, 0, 255};
     SDL_Rect clip_{0, 0, 0, 0};
+    size_t cover_ = 0, lastCover_ = 0;  // first item not hidden by a backdrop, this frame and last
     bool software_ = false;
     // Software renderer: pictures are kept in the output's channel order (with alpha), so
     // blits need no conversion. 0 elsewhere.
