@@ -69,6 +69,9 @@ std::string CommandLine::usage() {
            "  --touch-file FILE       the same, one entry per line\n"
            "  --dump-scene FILE       at exit, write the running screen and the overlay as JSON\n"
            "  --screenshot FILE.png   at exit, write the last frame as PNG\n"
+           "  --frame-stats FILE      write each frame's update and draw time and drawn area, and\n"
+           "                          per screen their median, 95th percentile and maximum at exit\n"
+           "                          (headless: every frame drawn at the --window size)\n"
            "  --log FILE              append the log to FILE\n"
            "  --config-url URL        where the configuration document is downloaded from\n"
            "  --background-at S       go to the background at game time S\n"
@@ -161,6 +164,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
                 error = "--screenshot writes PNG pictures only: give a name ending in .png, got \"" + screenshot + "\"";
                 return false;
             }
+        } else if (a == "--frame-stats") {
+            if (!need(i, a, frameStats)) return false;
         } else if (a == "--log") {
             if (!need(i, a, logFile)) return false;
         } else if (a == "--config-url") {

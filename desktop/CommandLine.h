@@ -27,6 +27,7 @@ struct CommandLine {
     std::string dumpScene;
     std::string logFile;
     std::string screenshot;
+    std::string frameStats;
     std::string configUrl;
     std::optional<double> backgroundAt;
     std::optional<double> foregroundAt;

@@ -1,5 +1,7 @@
 #include "DesktopApp.h"
 
+#include "FrameStats.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +34,7 @@ namespace {
 CommandLine g_options;
 std::unique_ptr<RenderBackend> g_offscreen;
 std::unique_ptr<WindowBackend> g_window;
+FrameStats g_frameStats;
 int g_exitCode = 0;
 // A stage-creation run steps 0.1 s frames unless told otherwise: every one of its
 // timings (0.1 s steps, 0.3 s waits) falls on a frame boundary.
@@ -89,6 +92,7 @@ int DesktopApp::run(const std::vector<std::string>& args) {
     if (!o.touchScript.empty() && !script.parse(o.touchScript, error)) return refuse(error);
     for (const auto& [what, path] : {std::pair<const char*, const std::string&>{"screenshot", o.screenshot},
                                      {"scene dump", o.dumpScene},
+                                     {"frame statistics", o.frameStats},
                                      {"log file", o.logFile}}) {
         if (!path.empty() && !checkOutput(what, path, error)) return refuse(error);
     }
@@ -127,6 +131,7 @@ int DesktopApp::run(const std::vector<std::string>& args) {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     Downloader::setDefaultPoster([scheduler](std::function<void()> fn) { scheduler->performFunctionInMainThread(std::move(fn)); });
 
+    if (!o.frameStats.empty() && !g_frameStats.open(o.frameStats)) return 1;
     std::unique_ptr<Application> app = createApplication(o);
     int rc = o.headless ? runHeadless(o, *app) : runWindow(o, *app);
     if (rc == 0) rc = g_exitCode;
@@ -134,6 +139,7 @@ int DesktopApp::run(const std::vector<std::string>& args) {
     ENGINE_LOG("tessra: %llu frames, %.2f s of game time", static_cast<unsigned long long>(d->getTotalFrames()),
                d->getTotalTime());
     if (!finish(o) && rc == 0) rc = 1;
+    g_frameStats.finish();
     Downloader::setDefaultPoster({});
     Director::destroyInstance();
     UserDefault::destroyInstance();
@@ -146,12 +152,19 @@ int DesktopApp::run(const std::vector<std::string>& args) {
 
 int DesktopApp::runHeadless(const CommandLine& o, Application& app) {
     Director* d = Director::getInstance();
-    // The headless frame is a phone-shaped 640 x 1136 surface.
-    d->getView()->setFrameSize(Size(640, 1136));
-    // The off-screen renderer also measures text with the real fonts, so labels have the
-    // same sizes with or without a screenshot; it draws frames only for one.
-    g_offscreen = createOffscreenRenderer(640, 1136);
-    if (!o.screenshot.empty()) d->setRenderBackend(g_offscreen.get());
+    // The headless frame is a phone-shaped 640 x 1136 surface; frame statistics measure
+    // drawing at the size a window would have, every frame. The off-screen renderer also
+    // measures text with the real fonts, so labels have the same sizes with or without a
+    // screenshot; without statistics it draws frames only for a screenshot.
+    if (!o.frameStats.empty()) {
+        d->getView()->setFrameSize(Size(static_cast<float>(o.windowWidth), static_cast<float>(o.windowHeight)));
+        g_offscreen = createOffscreenRenderer(o.windowWidth, o.windowHeight);
+        d->setRenderBackend(g_offscreen.get());
+    } else {
+        d->getView()->setFrameSize(Size(640, 1136));
+        g_offscreen = createOffscreenRenderer(640, 1136);
+        if (!o.screenshot.empty()) d->setRenderBackend(g_offscreen.get());
+    }
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) return 1;
     d->setAnimationInterval(1.0 / o.fps);
@@ -180,6 +193,7 @@ int DesktopApp::runHeadless(const CommandLine& o, Application& app) {
             app.applicationWillEnterForeground();
         }
         driver.step();
+        recordFrame();
     }
     return 0;
 }
@@ -231,9 +245,19 @@ int DesktopApp::runWindow(const CommandLine& o, Application& app) {
             app.applicationWillEnterForeground();
         }
         d->mainLoop(dt);
+        recordFrame();
         if (o.seconds && gameTime >= *o.seconds) break;
     }
     return 0;
+}
+
+void DesktopApp::recordFrame() {
+    if (!g_frameStats.isOpen()) return;
+    Director* d = Director::getInstance();
+    if (!d->isAnimating()) return;
+    RenderBackend* b = d->getRenderBackend();
+    g_frameStats.record(FrameStats::screenOf(d->getRunningScene()), d->getLastUpdateMilliseconds(),
+                        d->getLastDrawMilliseconds(), b ? b->lastDrawnArea() : 0);
 }
 
 bool DesktopApp::finish(const CommandLine& o) {

@@ -37,4 +37,6 @@ private:
     static int runWindow(const CommandLine& o, engine::Application& app);
     // Writes the dump and the screenshot asked for; false when one cannot be written.
     static bool finish(const CommandLine& o);
+    // Adds the frame just run to the frame statistics (when asked for).
+    static void recordFrame();
 };

@@ -1,5 +1,7 @@
 #include "engine/platform/Director.h"
 
+#include <chrono>
+
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
@@ -170,7 +172,10 @@ void Director::buildRenderQueue(RenderQueue& queue) {
 void Director::mainLoop(float dt) {
     if (ending_) return;
     applyPending();
+    updateMs_ = drawMs_ = 0.0;
     if (animating_) {
+        using Clock = std::chrono::steady_clock;
+        const auto t0 = Clock::now();
         ++frames_;
         time_ += dt;
         scheduler_->runMainThreadQueue();
@@ -180,9 +185,12 @@ void Director::mainLoop(float dt) {
             RefPtr<Scene> s = running_;
             s->stepScene(dt);
         }
+        const auto t1 = Clock::now();
+        updateMs_ = std::chrono::duration<double, std::milli>(t1 - t0).count();
         if (backend_) {
             buildRenderQueue(queue_);
             backend_->render(queue_);
+            drawMs_ = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
         }
     } else {
         // Stopped frame loop: only main-thread work (host callbacks) goes on.

@@ -47,6 +47,10 @@ public:
     void end() { ending_ = true; }
     bool isEnding() const { return ending_; }
     uint64_t getTotalFrames() const { return frames_; }
+    // Wall-clock cost of the last frame's update (actions, schedules, scene step) and of
+    // building and drawing its draw list, in milliseconds.
+    double getLastUpdateMilliseconds() const { return updateMs_; }
+    double getLastDrawMilliseconds() const { return drawMs_; }
     double getTotalTime() const { return time_; }
 
     // --- view ---
@@ -93,6 +97,7 @@ private:
     double interval_ = 1.0 / 60.0;
     uint64_t frames_ = 0;
     double time_ = 0.0;
+    double updateMs_ = 0.0, drawMs_ = 0.0;
     RenderQueue queue_;
 };
 

@@ -13,6 +13,10 @@ public:
     virtual void render(const RenderQueue& queue) = 0;
     // Writes the last drawn frame as a PNG.
     virtual bool saveScreenshot(const std::string& path) = 0;
+    // Output pixels the last frame drew (0: it drew nothing new).
+    virtual long lastDrawnArea() const { return 0; }
+    // Off: every frame redraws the whole output (the reference partial redraws are held to).
+    virtual void setPartialRedraw(bool) {}
 };
 
 }  // namespace engine

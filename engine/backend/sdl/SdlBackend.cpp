@@ -59,6 +59,8 @@ public:
     }
     void render(const RenderQueue& q) override { if (impl_) impl_->render(q); }
     bool saveScreenshot(const std::string& p) override { return impl_ && impl_->saveScreenshot(p); }
+    long lastDrawnArea() const override { return impl_ ? impl_->lastDrawnArea() : 0; }
+    void setPartialRedraw(bool on) override { if (impl_) impl_->setPartialRedraw(on); }
 
 private:
     SDL_Surface* surface_ = nullptr;

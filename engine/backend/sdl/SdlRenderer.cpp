@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Director.h"
@@ -11,8 +12,85 @@
 namespace engine {
 
 namespace {
-// Prepared (scaled, tinted) copies kept at most, in pixels (about 32 MB).
-constexpr long kPreparedBudget = 8L * 1024 * 1024;
+// Prepared (scaled, tinted, turned) copies kept at most, in pixels: at least 8 Mpx
+// (about 32 MB), and a dozen screens' worth at larger outputs.
+constexpr long kPreparedBudgetMin = 8L * 1024 * 1024;
+constexpr long kPreparedScreens = 12;
+// Turned pictures at least this large (output pixels) are kept turned while their angle holds.
+constexpr long kTurnedCacheMin = 96L * 96;
+// Anti-aliased edges and rounding reach this far past an item's corners.
+constexpr int kBoundsPad = 2;
+// More damaged rectangles than this are merged into one.
+constexpr size_t kMaxDamageRects = 12;
+// Largest picture side drawn through the scratch picture.
+constexpr int kScratchMax = 4096;
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+uint64_t mixBytes(uint64_t h, const void* p, size_t n) {
+    // FNV-1a over the bytes, folded in.
+    uint64_t f = 1469598103934665603ull;
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) f = (f ^ b[i]) * 1099511628211ull;
+    return mix(h, f);
+}
+uint64_t mixFloat(uint64_t h, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return mix(h, bits);
+}
+uint64_t hashOf(const DrawCommand& c) {
+    uint64_t h = static_cast<uint64_t>(c.kind);
+    h = mixBytes(h, c.image.data(), c.image.size());
+    for (float v : {c.source.origin.x, c.source.origin.y, c.source.size.width, c.source.size.height}) h = mixFloat(h, v);
+    for (const Vec2& p : c.corners) h = mixFloat(mixFloat(h, p.x), p.y);
+    h = mix(h, (uint64_t(c.color.r) << 24) | (uint64_t(c.color.g) << 16) | (uint64_t(c.color.b) << 8) | c.color.a);
+    h = mix(h, uint64_t(c.flipX) | (uint64_t(c.flipY) << 1) | (uint64_t(c.hAlign & 0xff) << 2) |
+                   (uint64_t(c.vAlign & 0xff) << 10));
+    if (c.kind == DrawCommand::Kind::Text) {
+        h = mixBytes(h, c.text.data(), c.text.size());
+        h = mixBytes(h, c.font.data(), c.font.size());
+        const AffineTransform& t = c.transform;
+        for (float v : {c.fontSize, c.textBox.width, c.textBox.height, c.wrapWidth, t.a, t.b, t.c, t.d, t.tx, t.ty})
+            h = mixFloat(h, v);
+    }
+    if (!c.vertices.empty()) h = mixBytes(h, c.vertices.data(), c.vertices.size() * sizeof(Vec2));
+    return h;
+}
+bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
+    auto eq = [](const Vec2& p, const Vec2& q) { return p.x == q.x && p.y == q.y; };
+    if (a.kind != b.kind || a.image != b.image || a.color.r != b.color.r || a.color.g != b.color.g ||
+        a.color.b != b.color.b || a.color.a != b.color.a || a.flipX != b.flipX || a.flipY != b.flipY ||
+        a.source.origin.x != b.source.origin.x || a.source.origin.y != b.source.origin.y ||
+        a.source.size.width != b.source.size.width || a.source.size.height != b.source.size.height)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (!eq(a.corners[i], b.corners[i])) return false;
+    if (a.kind == DrawCommand::Kind::Text) {
+        const AffineTransform &s = a.transform, &t = b.transform;
+        if (a.text != b.text || a.font != b.font || a.fontSize != b.fontSize || a.hAlign != b.hAlign ||
+            a.vAlign != b.vAlign || a.textBox.width != b.textBox.width || a.textBox.height != b.textBox.height ||
+            a.wrapWidth != b.wrapWidth || s.a != t.a || s.b != t.b || s.c != t.c || s.d != t.d || s.tx != t.tx ||
+            s.ty != t.ty)
+            return false;
+    }
+    if (a.vertices.size() != b.vertices.size()) return false;
+    for (size_t i = 0; i < a.vertices.size(); ++i)
+        if (!eq(a.vertices[i], b.vertices[i])) return false;
+    return true;
+}
+bool intersects(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+           b.y < a.y + a.h;
+}
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+long area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* s) : renderer_(r), surface_(s) {
@@ -39,6 +117,8 @@ SdlRenderer::~SdlRenderer() {
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [k, p] : prepared_)
         if (p.texture) SDL_DestroyTexture(p.texture);
+    if (frameTarget_) SDL_DestroyTexture(frameTarget_);
+    if (scratch_) SDL_DestroyTexture(scratch_);
 }
 
 SDL_Texture* SdlRenderer::prepared(const std::string& path, SDL_Texture* tex, const SDL_Rect& src, int w, int h,
@@ -46,21 +126,23 @@ SDL_Texture* SdlRenderer::prepared(const std::string& path, SDL_Texture* tex, co
     const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
     if (!software_ || (plain && src.w == w && src.h == h)) return nullptr;
     const long pixels = static_cast<long>(w) * h;
-    if (pixels > kPreparedBudget / 4) return nullptr;
+    if (pixels > preparedBudget_ / 4) return nullptr;
     std::string key = path;
     for (int v : {src.x, src.y, src.w, src.h, w, h, int(mod.r), int(mod.g), int(mod.b), int(mod.a)})
         key += '\x1f' + std::to_string(v);
     Prescaled& p = prepared_[key];
+    lastPrepared_ = &p;
     if (p.lastUse != frame_) ++p.frames;
     p.lastUse = frame_;
     if (p.texture) return p.texture;
     // Draws that change from frame to frame (animated scales and fades, frame animations
     // showing each picture for a frame or two) go directly and do not fill the cache.
     if (p.frames < 3) return nullptr;
-    if (preparedPixels_ + pixels > kPreparedBudget) return nullptr;
+    if (preparedPixels_ + pixels > preparedBudget_) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) return nullptr;
-    SDL_SetRenderTarget(renderer_, t);
+    setTarget(t);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     // An unblended copy writes the modulated colour and alpha as they are.
@@ -69,12 +151,92 @@ SDL_Texture* SdlRenderer::prepared(const std::string& path, SDL_Texture* tex, co
     SDL_SetTextureAlphaMod(tex, mod.a);
     SDL_RenderCopy(renderer_, tex, &src, nullptr);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(renderer_, nullptr);
+    setTarget(frameTarget_);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     p.texture = t;
     p.pixels = pixels;
     preparedPixels_ += pixels;
     return t;
+}
+
+SDL_Texture* SdlRenderer::preparedTurned(const std::string* path, SDL_Texture* tex, const SDL_Rect& src,
+                                         const SDL_FRect& dst, double angle, int flip, const SDL_Color& mod,
+                                         SDL_Rect& at) {
+    if (!software_) return nullptr;
+    const double r = angle * 3.14159265358979 / 180.0;
+    const double hw = dst.w / 2.0, hh = dst.h / 2.0;
+    const double ex = std::fabs(hw * std::cos(r)) + std::fabs(hh * std::sin(r));
+    const double ey = std::fabs(hw * std::sin(r)) + std::fabs(hh * std::cos(r));
+    const double cx = dst.x + hw, cy = dst.y + hh;
+    const int x0 = static_cast<int>(std::floor(cx - ex)) - 1, y0 = static_cast<int>(std::floor(cy - ey)) - 1;
+    const int x1 = static_cast<int>(std::ceil(cx + ex)) + 1, y1 = static_cast<int>(std::ceil(cy + ey)) + 1;
+    const int w = x1 - x0, h = y1 - y0;
+    const long pixels = static_cast<long>(w) * h;
+    if (w <= 0 || h <= 0 || w > kScratchMax || h > kScratchMax) return nullptr;
+    const SDL_FRect local{dst.x - static_cast<float>(x0), dst.y - static_cast<float>(y0), dst.w, dst.h};
+    at = SDL_Rect{x0, y0, w, h};
+    // Turned once into a picture of its own and copied 1:1, whether kept or not: the same
+    // pixels either way, and a 1:1 copy clips exactly.
+    auto turn = [&](SDL_Texture* into) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        const SDL_Rect all{0, 0, w, h};
+        SDL_RenderFillRect(renderer_, &all);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(tex, mod.a);
+        SDL_RenderCopyExF(renderer_, tex, &src, &local, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        setTarget(frameTarget_);
+        return into;
+    };
+    auto once = [&]() -> SDL_Texture* {
+        SDL_Texture* t = scratch(w, h);
+        return t ? turn(t) : nullptr;
+    };
+    if (!path || static_cast<long>(dst.w * dst.h) < kTurnedCacheMin || pixels > preparedBudget_ / 4) return once();
+    // The same turn at a whole-pixel offset reuses the picture.
+    std::string key = *path + "\x1f" + "turned";
+    for (long v : {long(src.x), long(src.y), long(src.w), long(src.h), std::lround(local.x * 64), std::lround(local.y * 64),
+                   std::lround(local.w * 64), std::lround(local.h * 64), std::lround(angle * 1000), long(flip),
+                   long(mod.r), long(mod.g), long(mod.b), long(mod.a)})
+        key += '\x1f' + std::to_string(v);
+    Prescaled& p = prepared_[key];
+    lastPrepared_ = &p;
+    if (p.lastUse != frame_) ++p.frames;
+    p.lastUse = frame_;
+    if (p.texture) return p.texture;
+    // A picture still turning gets a new angle every frame: only a held angle is kept.
+    if (p.frames < 2 || preparedPixels_ + pixels > preparedBudget_) return once();
+    SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return once();
+    setTarget(t);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    turn(t);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    p.texture = t;
+    p.pixels = pixels;
+    preparedPixels_ += pixels;
+    return t;
+}
+
+SDL_Texture* SdlRenderer::scratch(int w, int h) {
+    if (w <= 0 || h <= 0 || w > kScratchMax || h > kScratchMax) return nullptr;
+    if (!scratch_ || scratchW_ < w || scratchH_ < h) {
+        if (scratch_) SDL_DestroyTexture(scratch_);
+        scratchW_ = std::max(w, scratchW_);
+        scratchH_ = std::max(h, scratchH_);
+        scratch_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, scratchW_, scratchH_);
+        if (!scratch_) {
+            scratchW_ = scratchH_ = 0;
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+    }
+    setTarget(scratch_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return scratch_;
 }
 
 void SdlRenderer::updateMapping() {
@@ -97,9 +259,16 @@ Vec2 SdlRenderer::outputToDesign(float px, float py) const {
 }
 
 SDL_Texture* SdlRenderer::texture(const std::string& path, int& w, int& h) {
+    const Tex& t = textureEntry(path);
+    w = t.w;
+    h = t.h;
+    return t.t;
+}
+
+const SdlRenderer::Tex& SdlRenderer::textureEntry(const std::string& path) {
     auto it = textures_.find(path);
     if (it == textures_.end()) {
-        Tex t{nullptr, 0, 0};
+        Tex t{nullptr, 0, 0, SDL_Color{0, 0, 0, 0}, false};
         SDL_Surface* s = IMG_Load(path.c_str());
         if (s && textureFormat_ && s->format->format != textureFormat_) {
             if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, textureFormat_, 0)) {
@@ -113,14 +282,31 @@ SDL_Texture* SdlRenderer::texture(const std::string& path, int& w, int& h) {
             t.t = SDL_CreateTextureFromSurface(renderer_, s);
             t.w = s->w;
             t.h = s->h;
+            // A picture of one colour (a backdrop) is drawn as a filled rectangle.
+            if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0)) {
+                SDL_LockSurface(rgba);
+                const auto* row0 = static_cast<const Uint32*>(rgba->pixels);
+                const Uint32 first = rgba->w > 0 && rgba->h > 0 ? row0[0] : 0;
+                bool same = rgba->w > 0 && rgba->h > 0;
+                for (int y = 0; same && y < rgba->h; ++y) {
+                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+                    for (int x = 0; x < rgba->w; ++x)
+                        if (row[x] != first) { same = false; break; }
+                }
+                if (same) {
+                    const auto* b = reinterpret_cast<const Uint8*>(&first);
+                    t.uniform = SDL_Color{b[0], b[1], b[2], b[3]};
+                    t.isUniform = true;
+                }
+                SDL_UnlockSurface(rgba);
+                SDL_FreeSurface(rgba);
+            }
             SDL_FreeSurface(s);
             if (t.t) SDL_SetTextureBlendMode(t.t, SDL_BLENDMODE_BLEND);
         }
         it = textures_.emplace(path, t).first;
     }
-    w = it->second.w;
-    h = it->second.h;
-    return it->second.t;
+    return it->second;
 }
 
 void SdlRenderer::flush(SDL_Texture* tex) {
@@ -173,22 +359,260 @@ SdlRenderer::TextTexture* SdlRenderer::textTexture(const DrawCommand& cmd, float
     return &texts_.emplace(key, t).first->second;
 }
 
-void SdlRenderer::render(const RenderQueue& queue) {
-    last_ = queue;
-    draw(queue);
-    if (!surface_) SDL_RenderPresent(renderer_);
+void SdlRenderer::setTarget(SDL_Texture* t) {
+    SDL_SetRenderTarget(renderer_, t);
+    // A change of target resets the clip rectangle.
+    if (clip_.w > 0) SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
-void SdlRenderer::draw(const RenderQueue& queue) {
+bool SdlRenderer::useFrameTarget() {
+    if (surface_) return true;  // an off-screen surface keeps its pixels
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (frameTarget_ && (targetW_ != ow || targetH_ != oh)) {
+        SDL_DestroyTexture(frameTarget_);
+        frameTarget_ = nullptr;
+    }
+    if (!frameTarget_) {
+        Uint32 format = textureFormat_ ? textureFormat_ : Uint32(SDL_PIXELFORMAT_ARGB8888);
+        frameTarget_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, ow, oh);
+        if (!frameTarget_) {
+            ENGINE_LOG("Renderer: no frame texture (%s); every frame is drawn whole", SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
+        targetW_ = ow;
+        targetH_ = oh;
+        haveLast_ = false;
+    }
+    return true;
+}
+
+bool SdlRenderer::textCorners(const DrawCommand& c, Vec2 out[4], TextTexture** ttOut) {
+    const AffineTransform& t = c.transform;
+    const float sx = std::sqrt(t.a * t.a + t.b * t.b) * scale_;
+    TextTexture* tt = textTexture(c, std::max(0.05f, sx));
+    if (ttOut) *ttOut = tt;
+    if (!tt || !tt->texture) return false;
+    const float w = tt->w / tt->scale, h = tt->h / tt->scale;
+    const float bw = c.textBox.width, bh = c.textBox.height;
+    float x0 = c.hAlign == 1 ? (bw - w) / 2 : c.hAlign == 2 ? bw - w : 0.f;
+    float yTop = c.vAlign == 1 ? (bh + h) / 2 : c.vAlign == 2 ? h : bh;
+    if (bw <= 0) x0 = 0;
+    out[0] = t.apply({x0, yTop - h});
+    out[1] = t.apply({x0 + w, yTop - h});
+    out[2] = t.apply({x0 + w, yTop});
+    out[3] = t.apply({x0, yTop});
+    return true;
+}
+
+void SdlRenderer::describe(const RenderQueue& queue, std::vector<Item>& items) {
+    items.resize(queue.commands.size());
+    uint64_t alpha = 0;
+    {
+        float a = queue.globalAlpha;
+        std::memcpy(&alpha, &a, sizeof a);
+    }
+    for (size_t i = 0; i < queue.commands.size(); ++i) {
+        items[i] = Item{};
+        items[i].hash = mix(hashOf(queue.commands[i]), alpha);
+    }
+    // Everything under the last opaque one-colour picture covering the whole output (a
+    // screen's backdrop) is hidden: it is neither drawn nor looked at for changes.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    cover_ = 0;
+    for (size_t k = queue.commands.size(); k-- > 0;) {
+        const DrawCommand& c = queue.commands[k];
+        if (c.kind != DrawCommand::Kind::Image || c.color.a != 255) continue;
+        const SDL_FPoint bl = toOutput(c.corners[0]), br = toOutput(c.corners[1]), tr = toOutput(c.corners[2]),
+                         tl = toOutput(c.corners[3]);
+        const bool upright = bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x;
+        // The filled pixels are those whose centres lie inside.
+        if (!upright || std::min(bl.x, br.x) > 0.5f || std::max(bl.x, br.x) < ow - 0.5f ||
+            std::min(bl.y, tl.y) > 0.5f || std::max(bl.y, tl.y) < oh - 0.5f)
+            continue;
+        const Tex& t = textureEntry(c.image);
+        if (t.t && t.isUniform && t.uniform.a == 255) {
+            cover_ = k;
+            break;
+        }
+    }
+}
+
+void SdlRenderer::measure(const DrawCommand& c, Item& it) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto add = [&](const Vec2& d) {
+        const SDL_FPoint p = toOutput(d);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    };
+    if (c.kind == DrawCommand::Kind::Triangles) {
+        for (const Vec2& v : c.vertices) add(v);
+    } else if (c.kind == DrawCommand::Kind::Image) {
+        for (const Vec2& v : c.corners) add(v);
+    } else {
+        Vec2 q[4];
+        TextTexture* tt = nullptr;
+        if (textCorners(c, q, &tt))
+            for (const Vec2& v : q) add(v);
+        it.text = tt;
+    }
+    if (x0 > x1 || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) {
+        it.bounds = SDL_Rect{0, 0, 0, 0};
+        return;
+    }
+    const int ix0 = std::max(0, static_cast<int>(std::floor(std::max(x0, -1e6f))) - kBoundsPad);
+    const int iy0 = std::max(0, static_cast<int>(std::floor(std::max(y0, -1e6f))) - kBoundsPad);
+    const int ix1 = std::min(ow, static_cast<int>(std::ceil(std::min(x1, 1e6f))) + kBoundsPad);
+    const int iy1 = std::min(oh, static_cast<int>(std::ceil(std::min(y1, 1e6f))) + kBoundsPad);
+    it.bounds = ix1 > ix0 && iy1 > iy0 ? SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0} : SDL_Rect{0, 0, 0, 0};
+}
+
+std::vector<SDL_Rect> SdlRenderer::damage(const RenderQueue& queue, std::vector<Item>& items) {
+    // Items are matched in order (a common subsequence of the two lists, looking a little
+    // way ahead for inserted items); what is left unmatched on either side changed, and
+    // anything that changed its place in the order is unmatched too.
+    constexpr size_t kLookAhead = 48;
+    const std::vector<DrawCommand>& was = last_.commands;
+    const std::vector<DrawCommand>& now = queue.commands;
+    std::vector<SDL_Rect> rects;
+    auto addRect = [&](const SDL_Rect& r) {
+        if (r.w > 0 && r.h > 0) rects.push_back(r);
+    };
+    // Only new and moved items are measured; matched ones keep what was found last frame.
+    auto addNew = [&](size_t k) {
+        if (k < cover_) return;  // hidden: bounds stay empty
+        measure(now[k], items[k]);
+        addRect(items[k].bounds);
+    };
+    const bool alphaSame = last_.globalAlpha == queue.globalAlpha;
+    size_t j = 0;
+    for (size_t i = 0; i < was.size(); ++i) {
+        size_t found = now.size();
+        if (alphaSame) {
+            const size_t end = std::min(now.size(), j + kLookAhead);
+            for (size_t k = j; k < end; ++k)
+                if (items[k].hash == items_[i].hash && sameCommand(was[i], now[k])) {
+                    found = k;
+                    break;
+                }
+        }
+        if (found == now.size()) {
+            addRect(items_[i].bounds);
+            continue;
+        }
+        for (; j < found; ++j) addNew(j);
+        if ((i < lastCover_) != (j < cover_)) {
+            // Hidden before and shown now, or the other way round.
+            addRect(items_[i].bounds);
+            addNew(j);
+        } else {
+            const uint64_t hash = items[j].hash;
+            items[j] = items_[i];
+            items[j].hash = hash;
+        }
+        ++j;
+    }
+    for (; j < now.size(); ++j) addNew(j);
+    if (rects.size() > 4 * kMaxDamageRects) {
+        SDL_Rect u = rects[0];
+        for (const SDL_Rect& r : rects) u = unite(u, r);
+        rects.assign(1, u);
+    }
+    // Overlapping rectangles become one, and so do rectangles whose union costs little more.
+    bool merged = true;
+    while (merged && rects.size() > 1) {
+        merged = false;
+        for (size_t a = 0; a < rects.size() && !merged; ++a)
+            for (size_t b = a + 1; b < rects.size(); ++b) {
+                const SDL_Rect u = unite(rects[a], rects[b]);
+                if (intersects(rects[a], rects[b]) || area(u) <= (area(rects[a]) + area(rects[b])) * 5 / 4) {
+                    rects[a] = u;
+                    rects.erase(rects.begin() + static_cast<long>(b));
+                    merged = true;
+                    break;
+                }
+            }
+    }
+    if (rects.size() > kMaxDamageRects) {
+        SDL_Rect u = rects[0];
+        for (const SDL_Rect& r : rects) u = unite(u, r);
+        rects.assign(1, u);
+    }
+    return rects;
+}
+
+void SdlRenderer::render(const RenderQueue& queue) {
     ++frame_;
     updateMapping();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    preparedBudget_ = std::max(kPreparedBudgetMin, kPreparedScreens * ow * oh);
+    const bool kept = useFrameTarget();
+    if (!surface_ && kept) setTarget(frameTarget_);
+    std::vector<Item> items;
+    describe(queue, items);
+    std::vector<SDL_Rect> clips;
+    const SDL_Rect whole{0, 0, ow, oh};
+    const bool same = haveLast_ && lastW_ == ow && lastH_ == oh && lastClear_.r == clear_.r &&
+                      lastClear_.g == clear_.g && lastClear_.b == clear_.b;
+    if (partial_ && kept && same) {
+        clips = damage(queue, items);
+    } else {
+        clips.assign(1, whole);
+        for (size_t i = cover_; i < items.size(); ++i) measure(queue.commands[i], items[i]);
+    }
+    drawnArea_ = 0;
+    for (const SDL_Rect& c : clips) drawnArea_ += area(c);
+    if (!clips.empty()) draw(queue, items, clips);
+    // Prepared pictures and text of items not drawn this frame stay as fresh as if they had been.
+    for (Item& it : items) {
+        if (auto* p = static_cast<Prescaled*>(it.cached)) {
+            if (p->lastUse != frame_) ++p->frames;
+            p->lastUse = frame_;
+        }
+        if (auto* t = static_cast<TextTexture*>(it.text)) t->lastUse = frame_;
+    }
+    evict();
+    items_ = std::move(items);
+    lastCover_ = cover_;
+    if (!clips.empty()) last_ = queue;
+    haveLast_ = true;
+    lastW_ = ow;
+    lastH_ = oh;
+    lastClear_ = clear_;
+    if (surface_) return;
+    if (!kept) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // Nothing changed: the window keeps the picture it shows.
+    if (clips.empty()) return;
+    setTarget(nullptr);
+    SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::draw(const RenderQueue& queue, std::vector<Item>& items, const std::vector<SDL_Rect>& clips) {
+    for (const SDL_Rect& r : clips) {
+        clip_ = r;
+        SDL_RenderSetClipRect(renderer_, &clip_);
+        drawClipped(queue, items);
+    }
+    clip_ = SDL_Rect{0, 0, 0, 0};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::drawClipped(const RenderQueue& queue, std::vector<Item>& items) {
+    // The cleared area is black (letterbox bars); the design area gets the clear colour.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    // The design area gets the clear colour; the letterbox bars stay black.
+    SDL_RenderFillRect(renderer_, &clip_);
     SDL_FRect area{offX_, offY_, designW_ * scale_, designH_ * scale_};
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
     // Opaque fills skip blending: a blended full-screen fill costs milliseconds in software.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
@@ -208,7 +632,7 @@ void SdlRenderer::draw(const RenderQueue& queue) {
     // A turned (not skewed) picture as one rotated copy: still several times faster than
     // textured triangles in the software renderer.
     auto copyTurned = [&](SDL_Texture* tex, int texW, int texH, const SDL_Vertex& bl, const SDL_Vertex& br,
-                          const SDL_Vertex& tl) {
+                          const SDL_Vertex& tl, const std::string* path) {
         const float ex = br.position.x - bl.position.x, ey = br.position.y - bl.position.y;
         const float fx = tl.position.x - bl.position.x, fy = tl.position.y - bl.position.y;
         const float w = std::hypot(ex, ey), h = std::hypot(fx, fy);
@@ -228,6 +652,15 @@ void SdlRenderer::draw(const RenderQueue& queue) {
         const float cx = bl.position.x + (ex + fx) / 2, cy = bl.position.y + (ey + fy) / 2;
         const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
         const double angle = std::atan2(ey, ex) * 180.0 / 3.14159265358979;
+        SDL_Rect at;
+        SDL_Texture* p = preparedTurned(path, tex, src, dst, angle, flip, bl.color, at);
+        if (p) {
+            SDL_SetTextureColorMod(p, 255, 255, 255);
+            SDL_SetTextureAlphaMod(p, 255);
+            const SDL_Rect from{0, 0, at.w, at.h};
+            SDL_RenderCopy(renderer_, p, &from, &at);
+            return true;
+        }
         SDL_SetTextureColorMod(tex, bl.color.r, bl.color.g, bl.color.b);
         SDL_SetTextureAlphaMod(tex, bl.color.a);
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -244,7 +677,7 @@ void SdlRenderer::draw(const RenderQueue& queue) {
                              bl.position.x == tl.position.x && br.position.x == tr.position.x;
         // A see-through colour blends faster as triangles than as a filled rectangle.
         if (!upright || (!tex && bl.color.a != 255)) {
-            if (tex && copyTurned(tex, texW, texH, bl, br, tl)) return;
+            if (tex && copyTurned(tex, texW, texH, bl, br, tl, path)) return;
             use(tex);
             const SDL_Vertex v[6] = {bl, br, tr, bl, tr, tl};
             sequential(v, 6);
@@ -281,10 +714,27 @@ void SdlRenderer::draw(const RenderQueue& queue) {
         SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
         if (src.w <= 0 || src.h <= 0) return;
         SDL_Color mod = c;
+        const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
         if (SDL_Texture* p = path ? prepared(*path, tex, src, dst.w, dst.h, c) : nullptr) {
             tex = p;
             src = SDL_Rect{0, 0, dst.w, dst.h};
             mod = SDL_Color{255, 255, 255, 255};
+        } else if (software_ && (!plain || src.w != dst.w || src.h != dst.h)) {
+            // Scaled and tinted the way a prepared picture is, so the pixels do not depend on
+            // whether it was prepared yet, and copied 1:1, which SDL clips exactly (a clipped
+            // scaled copy samples the picture differently from the whole copy).
+            if (SDL_Texture* t = scratch(dst.w, dst.h)) {
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+                SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(tex, c.a);
+                const SDL_Rect to{0, 0, dst.w, dst.h};
+                SDL_RenderCopy(renderer_, tex, &src, &to);
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                setTarget(frameTarget_);
+                tex = t;
+                src = to;
+                mod = SDL_Color{255, 255, 255, 255};
+            }
         }
         SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
         SDL_SetTextureAlphaMod(tex, mod.a);
@@ -294,7 +744,9 @@ void SdlRenderer::draw(const RenderQueue& queue) {
             SDL_RenderCopyEx(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     };
     auto same = [](const SDL_FPoint& a, const SDL_FPoint& b) { return a.x == b.x && a.y == b.y; };
-    for (const DrawCommand& c : queue.commands) {
+    for (size_t n = 0; n < queue.commands.size(); ++n) {
+        const DrawCommand& c = queue.commands[n];
+        if (!intersects(items[n].bounds, clip_)) continue;
         const SDL_Color col{c.color.r, c.color.g, c.color.b, c.color.a};
         if (c.kind == DrawCommand::Kind::Triangles) {
             use(nullptr);
@@ -312,9 +764,21 @@ void SdlRenderer::draw(const RenderQueue& queue) {
             }
             if (i < v.size()) sequential(&v[i], static_cast<int>(v.size() - i));
         } else if (c.kind == DrawCommand::Kind::Image) {
-            int w = 0, h = 0;
-            SDL_Texture* tex = texture(c.image, w, h);
+            const Tex& entry = textureEntry(c.image);
+            const int w = entry.w, h = entry.h;
+            SDL_Texture* tex = entry.t;
             if (!tex || w == 0 || h == 0) continue;
+            if (entry.isUniform) {
+                // One colour: a filled quad of the picture's colour times the tint and opacity.
+                const SDL_Color& u = entry.uniform;
+                const SDL_Color f{static_cast<Uint8>(u.r * col.r / 255), static_cast<Uint8>(u.g * col.g / 255),
+                                  static_cast<Uint8>(u.b * col.b / 255), static_cast<Uint8>(u.a * col.a / 255)};
+                if (f.a == 0) continue;
+                SDL_Vertex bl{toOutput(c.corners[0]), f, {0, 0}}, br{toOutput(c.corners[1]), f, {0, 0}},
+                    tr{toOutput(c.corners[2]), f, {0, 0}}, tl{toOutput(c.corners[3]), f, {0, 0}};
+                quad(nullptr, 0, 0, bl, br, tr, tl, nullptr);
+                continue;
+            }
             // SDL rejects a whole geometry call if a texture coordinate leaves 0..1.
             float u0 = std::clamp(c.source.origin.x / w, 0.f, 1.f);
             float u1 = std::clamp((c.source.origin.x + c.source.size.width) / w, 0.f, 1.f);
@@ -324,26 +788,23 @@ void SdlRenderer::draw(const RenderQueue& queue) {
             if (c.flipY) std::swap(v0, v1);
             SDL_Vertex bl{toOutput(c.corners[0]), col, {u0, v1}}, br{toOutput(c.corners[1]), col, {u1, v1}},
                 tr{toOutput(c.corners[2]), col, {u1, v0}}, tl{toOutput(c.corners[3]), col, {u0, v0}};
+            lastPrepared_ = nullptr;
             quad(tex, w, h, bl, br, tr, tl, &c.image);
+            if (lastPrepared_) items[n].cached = lastPrepared_;
         } else {
             // Text: rasterised at output resolution, placed inside its box.
-            const AffineTransform& t = c.transform;
-            const float sx = std::sqrt(t.a * t.a + t.b * t.b) * scale_;
-            TextTexture* tt = textTexture(c, std::max(0.05f, sx));
-            if (!tt || !tt->texture) continue;
-            const float w = tt->w / tt->scale, h = tt->h / tt->scale;
-            const float bw = c.textBox.width, bh = c.textBox.height;
-            float x0 = c.hAlign == 1 ? (bw - w) / 2 : c.hAlign == 2 ? bw - w : 0.f;
-            float yTop = c.vAlign == 1 ? (bh + h) / 2 : c.vAlign == 2 ? h : bh;
-            if (bw <= 0) x0 = 0;
-            Vec2 p0 = t.apply({x0, yTop - h}), p1 = t.apply({x0 + w, yTop - h}), p2 = t.apply({x0 + w, yTop}),
-                 p3 = t.apply({x0, yTop});
-            SDL_Vertex bl{toOutput(p0), col, {0, 1}}, br{toOutput(p1), col, {1, 1}}, tr{toOutput(p2), col, {1, 0}},
-                tl{toOutput(p3), col, {0, 0}};
+            Vec2 p[4];
+            TextTexture* tt = nullptr;
+            if (!textCorners(c, p, &tt)) continue;
+            SDL_Vertex bl{toOutput(p[0]), col, {0, 1}}, br{toOutput(p[1]), col, {1, 1}},
+                tr{toOutput(p[2]), col, {1, 0}}, tl{toOutput(p[3]), col, {0, 0}};
             quad(tt->texture, tt->w, tt->h, bl, br, tr, tl, nullptr);
         }
     }
     flush(current);
+}
+
+void SdlRenderer::evict() {
     // Text textures not drawn for a while are dropped (counters change every frame).
     if (frame_ % 120 == 0) {
         for (auto it = texts_.begin(); it != texts_.end();) {
@@ -367,14 +828,16 @@ void SdlRenderer::draw(const RenderQueue& queue) {
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {
-    // A window's back buffer is undefined after presenting: draw the frame again.
-    if (!surface_) draw(last_);
+    // A window's back buffer is undefined after presenting: the frame texture keeps the picture.
+    if (!surface_ && !frameTarget_) return false;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return false;
+    if (!surface_) setTarget(frameTarget_);
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
               IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!surface_) setTarget(nullptr);
     if (!ok) ENGINE_LOG("Screenshot: %s", SDL_GetError());
     SDL_FreeSurface(shot);
     return ok;

@@ -2,6 +2,10 @@
 // Draws the director's draw list with SDL_RenderGeometry, batched per texture,
 // into a window or an off-screen surface; letterboxes the design area into the
 // output and keeps its aspect. Also measures and renders text (SDL_ttf).
+// Only what changed is drawn: the draw list is compared with the last drawn one, and
+// only the rectangles its changed items covered before and cover now are redrawn (a
+// list equal to the last draws and presents nothing). A window draws into a texture
+// of its own, since its back buffer is not kept after presenting.
 #include <SDL.h>
 
 #include <list>
@@ -23,6 +27,10 @@ public:
 
     void render(const RenderQueue& queue) override;
     bool saveScreenshot(const std::string& path) override;
+    long lastDrawnArea() const override { return drawnArea_; }
+    void setPartialRedraw(bool on) override { partial_ = on; }
+    // The next frame is drawn whole (the window was uncovered or changed size).
+    void invalidate() { haveLast_ = false; }
     // Output pixel -> design point (for mouse input).
     Vec2 outputToDesign(float px, float py) const;
     SDL_Renderer* sdl() const { return renderer_; }
@@ -30,6 +38,13 @@ public:
     void setClearColor(SDL_Color c) { clear_ = c; }
 
 private:
+    // One draw list item: a hash of everything it draws and its output pixel bounds.
+    struct Item {
+        uint64_t hash = 0;
+        SDL_Rect bounds{0, 0, 0, 0};
+        void* cached = nullptr;  // its prepared picture entry, kept fresh while it is not drawn
+        void* text = nullptr;    // its text texture, the same
+    };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;  // pixels
@@ -42,9 +57,34 @@ private:
     // modulate are many times slower there than plain ones). nullptr: draw it directly.
     SDL_Texture* prepared(const std::string& path, SDL_Texture* tex, const SDL_Rect& src, int w, int h,
                           const SDL_Color& mod);
+    // Software renderer only: the picture turned by `angle` into `dst`, as a picture to copy
+    // 1:1 to `at` (output pixels). A large one is kept turned once the same draw has come on
+    // two frames, since SDL turns the picture again on every copy; others are turned in the
+    // scratch picture. nullptr (too large, or not software): draw it directly.
+    SDL_Texture* preparedTurned(const std::string* path, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                                double angle, int flip, const SDL_Color& mod, SDL_Rect& at);
+    // Software renderer: the picture one-off scaled, tinted or turned copies are made in
+    // (at its top left, w x h), set as the target. nullptr when too large.
+    SDL_Texture* scratch(int w, int h);
     SDL_Surface* renderTextSurface(const std::string& text, const std::string& font, float px, float wrapPx, int align);
     TextTexture* textTexture(const DrawCommand& cmd, float scale);
-    void draw(const RenderQueue& queue);
+    // Draws the items of `queue` that touch `clips` (output pixels), each area cleared first.
+    void draw(const RenderQueue& queue, std::vector<Item>& items, const std::vector<SDL_Rect>& clips);
+    void drawClipped(const RenderQueue& queue, std::vector<Item>& items);
+    // Drops cached text and prepared pictures not used for a while.
+    void evict();
+    // Hashes of the items (bounds come later, only for those that changed).
+    void describe(const RenderQueue& queue, std::vector<Item>& items);
+    // The rectangles that differ between the last drawn list and this one (matched items
+    // inherit their prepared-picture entries).
+    std::vector<SDL_Rect> damage(const RenderQueue& queue, std::vector<Item>& items);
+    // Output pixel bounds of an item (its text texture made if need be).
+    void measure(const DrawCommand& c, Item& it);
+    // Text quad corners in design space (the text's own texture fixes its extent).
+    bool textCorners(const DrawCommand& c, Vec2 out[4], TextTexture** tt);
+    // Where frames are drawn: the window's persistent texture, or the renderer's own output.
+    bool useFrameTarget();
+    void setTarget(SDL_Texture* t);
     void flush(SDL_Texture* tex);
     void updateMapping();
     SDL_FPoint toOutput(const Vec2& d) const;
@@ -52,7 +92,8 @@ private:
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;
     SdlFontBook fonts_;
-    struct Tex { SDL_Texture* t; int w, h; };
+    struct Tex { SDL_Texture* t; int w, h; SDL_Color uniform; bool isUniform; };
+    const Tex& textureEntry(const std::string& path);
     std::unordered_map<std::string, Tex> textures_;
     std::unordered_map<std::string, TextTexture> texts_;
     struct Prescaled {
@@ -63,6 +104,18 @@ private:
     };
     std::unordered_map<std::string, Prescaled> prepared_;
     long preparedPixels_ = 0;
+    long preparedBudget_ = 0;
+    Prescaled* lastPrepared_ = nullptr;  // the entry the last drawn picture looked up
+    SDL_Texture* frameTarget_ = nullptr;
+    SDL_Texture* scratch_ = nullptr;
+    int scratchW_ = 0, scratchH_ = 0;
+    int targetW_ = 0, targetH_ = 0;
+    std::vector<Item> items_;  // of the last drawn frame
+    bool haveLast_ = false;
+    int lastW_ = 0, lastH_ = 0;
+    SDL_Color lastClear_{0, 0, 0, 255};
+    SDL_Rect clip_{0, 0, 0, 0};
+    size_t cover_ = 0, lastCover_ = 0;  // first item not hidden by a backdrop, this frame and last
     bool software_ = false;
     // Software renderer: pictures are kept in the output's channel order (with alpha), so
     // blits need no conversion. 0 elsewhere.
@@ -73,6 +126,8 @@ private:
     uint64_t frame_ = 0;
     SDL_Color clear_{0, 0, 0, 255};
     RenderQueue last_;
+    long drawnArea_ = 0;
+    bool partial_ = true;
 };
 
 }  // namespace engine

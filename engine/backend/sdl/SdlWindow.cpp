@@ -73,6 +73,8 @@ void SdlWindow::pollEvents(const Callbacks& cb) {
                 }
                 break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    impl_->invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized_) {
                     minimized_ = true;
                     if (cb.minimized) cb.minimized();

@@ -16,6 +16,8 @@ public:
     bool open(const std::string& title, int width, int height);
     void render(const RenderQueue& queue) override;
     bool saveScreenshot(const std::string& path) override;
+    long lastDrawnArea() const override { return impl_->lastDrawnArea(); }
+    void setPartialRedraw(bool on) override { impl_->setPartialRedraw(on); }
     void pollEvents(const Callbacks& cb) override;
     double now() const override;
     void sleep(double seconds) override;
