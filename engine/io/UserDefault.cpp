@@ -19,6 +19,7 @@ namespace {
 std::mutex g_instanceMutex;
 std::string g_directory;
 std::unique_ptr<UserDefault> g_instance;
+std::function<void()> g_flushListener;
 
 bool isDamageCode(int rc) {
     const int primary = rc & 0xFF;
@@ -239,14 +240,19 @@ void UserDefault::write(const std::string& key, const void* bytes, size_t size) 
 }
 
 bool UserDefault::flush() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!db_ || sqlite3_get_autocommit(db_)) return db_ != nullptr;
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        ENGINE_LOG("UserDefault: flush failed: %s", sqlite3_errmsg(db_));
-        return false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!db_ || sqlite3_get_autocommit(db_)) return db_ != nullptr;
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            ENGINE_LOG("UserDefault: flush failed: %s", sqlite3_errmsg(db_));
+            return false;
+        }
     }
+    if (g_flushListener && !path_.empty()) g_flushListener();
     return true;
 }
+
+void UserDefault::setFlushListener(std::function<void()> listener) { g_flushListener = std::move(listener); }
 
 bool UserDefault::hasKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
