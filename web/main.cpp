@@ -80,9 +80,11 @@ void linkSystemFonts() {
 
 extern "C" {
 
-// The running screen as JSON, for the page's tests.
+// The running screen and the host's overlay (ads, alerts) as JSON, for the page's tests.
 EMSCRIPTEN_KEEPALIVE const char* tessra_scene_json() {
-    g_sceneJson = SceneDump::toJson(Director::getInstance()->getRunningScene(), -1);
+    Director* d = Director::getInstance();
+    g_sceneJson = "{\"scene\":" + SceneDump::toJson(d->getRunningScene(), -1) +
+                  ",\"overlay\":" + SceneDump::toJson(d->getOverlay(), -1) + "}";
     return g_sceneJson.c_str();
 }
 
