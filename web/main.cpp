@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DesktopApp.h"
+#include "MainGameScene.h"
 #include "TitleScene.h"
 #include "engine/backend/sdl/SdlFontBook.h"
 #include "engine/base/Log.h"
@@ -40,8 +41,11 @@ std::unique_ptr<Application> g_app;
 WindowBackend::Callbacks g_callbacks;
 double g_last = 0;
 bool g_titleShown = false;
-// Milliseconds each frame spent in the game (events, update, draw), newest last.
+// Milliseconds each frame spent in the game (events, update, draw) and since the frame
+// before, newest last.
 std::vector<double> g_frameCosts;
+std::vector<double> g_frameIntervals;
+double g_lastStart = 0;
 std::string g_sceneJson;
 
 bool holdsTitle(const Scene* scene) {
@@ -60,7 +64,12 @@ void frame() {
     Director* d = Director::getInstance();
     d->mainLoop(dt);
     g_frameCosts.push_back(emscripten_get_now() - start);
-    if (g_frameCosts.size() > 4096) g_frameCosts.erase(g_frameCosts.begin(), g_frameCosts.begin() + 2048);
+    g_frameIntervals.push_back(g_lastStart > 0 ? start - g_lastStart : 0);
+    g_lastStart = start;
+    if (g_frameCosts.size() > 4096) {
+        g_frameCosts.erase(g_frameCosts.begin(), g_frameCosts.begin() + 2048);
+        g_frameIntervals.erase(g_frameIntervals.begin(), g_frameIntervals.begin() + 2048);
+    }
     if (!g_titleShown && holdsTitle(d->getRunningScene())) {
         g_titleShown = true;
         EM_ASM({ if (Module.onTitleShown) Module.onTitleShown(); });
@@ -88,16 +97,26 @@ EMSCRIPTEN_KEEPALIVE const char* tessra_scene_json() {
     return g_sceneJson.c_str();
 }
 
-// Median cost in milliseconds of the last `count` frames (0 when none ran yet).
-EMSCRIPTEN_KEEPALIVE double tessra_median_frame_ms(int count) {
-    if (g_frameCosts.empty() || count <= 0) return 0;
-    const size_t n = std::min(g_frameCosts.size(), static_cast<size_t>(count));
-    std::vector<double> last(g_frameCosts.end() - static_cast<std::ptrdiff_t>(n), g_frameCosts.end());
+// Median in milliseconds over the last `count` frames of their cost (interval 0) or of the
+// time between their starts (interval 1); 0 when none ran yet.
+EMSCRIPTEN_KEEPALIVE double tessra_median_frame_ms(int count, int interval) {
+    const std::vector<double>& v = interval ? g_frameIntervals : g_frameCosts;
+    if (v.empty() || count <= 0) return 0;
+    const size_t n = std::min(v.size(), static_cast<size_t>(count));
+    std::vector<double> last(v.end() - static_cast<std::ptrdiff_t>(n), v.end());
     std::nth_element(last.begin(), last.begin() + static_cast<std::ptrdiff_t>(n / 2), last.end());
     return last[n / 2];
 }
 
 EMSCRIPTEN_KEEPALIVE int tessra_frame_count() { return static_cast<int>(g_frameCosts.size()); }
+
+// Replaces the running screen with a board (for the benchmark); 0 when the stage cannot open.
+EMSCRIPTEN_KEEPALIVE int tessra_open_stage(int mode, int stageNumber) {
+    auto scene = MainGameScene::createSceneForStage(mode, stageNumber);
+    if (!scene) return 0;
+    Director::getInstance()->replaceScene(scene.get());
+    return 1;
+}
 }
 
 int main() {
