@@ -110,6 +110,20 @@ def cover(cells, starts):
     return paths if extend(0) else None
 
 
+def unfilled(game, px, cells, paths):
+    """Why the screenshot does not show every path in its start panel's colour, or ""."""
+    for path in paths:
+        sx, sy = game.to_css(cells[path[0]])
+        colour = px[int(sy)][int(sx)]
+        if close_to(colour, (250, 250, 250), 12):
+            return "start cell %s is not coloured" % (path[0],)
+        for c in path[1:]:
+            x, y = game.to_css(cells[c])
+            if not close_to(px[int(y)][int(x)], colour, 40):
+                return "cell %s is %s, not its path's colour %s" % (c, px[int(y)][int(x)], colour)
+    return ""
+
+
 def board(game):
     """Cells of the board on screen: {(col, row): world position} and the start cells."""
     blocks = game.find_all(lambda n: n["class"] == "Block" and n["visible"])
@@ -169,15 +183,15 @@ def test_play(site, out):
         assert paths, "no cover of the board %s from %s" % (sorted(cells), starts)
         for path in paths:
             game.drag([cells[c] for c in path])
-        w, h, px = decode_png(b.screenshot(os.path.join(out, "solved.png")))
-        for path in paths:
-            sx, sy = game.to_css(cells[path[0]])
-            colour = px[int(sy)][int(sx)]
-            assert not close_to(colour, (250, 250, 250), 12), "start cell %s is not coloured" % (path[0],)
-            for c in path[1:]:
-                x, y = game.to_css(cells[c])
-                assert close_to(px[int(y)][int(x)], colour, 40), \
-                    "cell %s is %s, not its path's colour %s" % (c, px[int(y)][int(x)], colour)
+        # The last cells may still be fading in: look again until the board settles.
+        deadline = time.time() + 10
+        while True:
+            w, h, px = decode_png(b.screenshot(os.path.join(out, "solved.png")))
+            wrong = unfilled(game, px, cells, paths)
+            if not wrong or time.time() > deadline:
+                break
+            time.sleep(0.3)
+        assert not wrong, wrong
         game.wait_node(lambda n: n["class"] == "ResultLayer", "the result screen", timeout=30)
         b.wait_for("Module.storeSaves > 0", 20, "the store saved to IndexedDB")
 
