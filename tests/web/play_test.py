@@ -174,6 +174,9 @@ def test_play(site, out):
         assert close_to(px[h // 2][8], (242, 240, 236), 20), "title background is %s" % (px[h // 2][8],)
 
         open_easy_select(game)
+        # The mixer opened its output in the page, and it plays once the player touched it.
+        b.wait_for("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running'", 10,
+                   "the sound output")
         b.wait_for("window.tessraStagesReady()", 60, "the stage files")
         game.tap(stage_buttons(game)[1]["label"])
         game.wait_node(lambda n: n["class"] == "Block", "the board of stage 1")
