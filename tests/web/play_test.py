@@ -140,10 +140,22 @@ def board(game):
     return cells, sorted(starts)
 
 
+def tap_until(game, target, then, what, tries=5):
+    """Taps the node `target` finds until `then` finds one (a screen still easing in may
+    not take the first tap)."""
+    for _ in range(tries):
+        game.tap(game.wait_node(target, what))
+        try:
+            return game.wait_node(then, "the screen after " + what, timeout=4)
+        except AssertionError:
+            pass
+    raise AssertionError("tapping %s leads nowhere" % what)
+
+
 def open_easy_select(game):
-    game.tap(game.wait_node(lambda n: n["name"] == "startButton" and n["visible"], "the START button"))
-    game.tap(game.wait_node(lambda n: n.get("image", "").startswith("button_easy"), "the Easy button"))
-    return game.wait_node(lambda n: n["class"] == "StageSelectScene", "the stage select")
+    easy = lambda n: n.get("image", "").startswith("button_easy")  # noqa: E731
+    tap_until(game, lambda n: n["name"] == "startButton" and n["visible"], easy, "the START button")
+    return tap_until(game, easy, lambda n: n["class"] == "StageSelectScene", "the Easy button")
 
 
 def stage_buttons(game):
@@ -178,8 +190,8 @@ def test_play(site, out):
         b.wait_for("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running'", 10,
                    "the sound output")
         b.wait_for("window.tessraStagesReady()", 60, "the stage files")
-        game.tap(stage_buttons(game)[1]["label"])
-        game.wait_node(lambda n: n["class"] == "Block", "the board of stage 1")
+        tap_until(game, lambda n: n.get("name") == "stageNumberLabel" and n.get("text") == "01",
+                  lambda n: n["class"] == "Block", "stage 1's button")
         time.sleep(1.0)
         cells, starts = board(game)
         paths = cover(set(cells), starts)
