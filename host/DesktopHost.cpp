@@ -445,9 +445,14 @@ void DesktopHost::showAlert(int64_t handle, const std::string& title, const std:
             RefPtr<Node> keep(rawBackdrop);
             rawBackdrop->removeFromParent();
             ENGINE_LOG("DesktopHost: alert %d answered with button %d", tag, i);
+#ifdef __EMSCRIPTEN__
+            // The page has one thread: the answer comes from the click itself.
+            Java_jp_co_norima_AlertViewAndroid_onClickCallback(nullptr, nullptr, i, tag);
+#else
             // The platform answers alerts from its UI thread, not the engine's.
             std::thread ui([i, tag] { Java_jp_co_norima_AlertViewAndroid_onClickCallback(nullptr, nullptr, i, tag); });
             ui.join();
+#endif
         });
         box->addChild(button.get());
     }

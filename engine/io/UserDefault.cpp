@@ -21,6 +21,7 @@ namespace {
 std::mutex g_instanceMutex;
 std::string g_directory;
 std::unique_ptr<UserDefault> g_instance;
+std::function<void()> g_flushListener;
 
 bool isDamageCode(int rc) {
     const int primary = rc & 0xFF;
@@ -509,11 +510,18 @@ bool UserDefault::commit() {
 }
 
 bool UserDefault::flush() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!db_) return false;
-    if (unflushed_.empty() && sqlite3_get_autocommit(db_)) return true;
-    return commit();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!db_) return false;
+        if (unflushed_.empty() && sqlite3_get_autocommit(db_)) return true;
+        if (!commit()) return false;
+    }
+    // Only a flush that wrote something tells the listener (the page copies the file out).
+    if (g_flushListener && !path_.empty()) g_flushListener();
+    return true;
 }
+
+void UserDefault::setFlushListener(std::function<void()> listener) { g_flushListener = std::move(listener); }
 
 bool UserDefault::hasKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);

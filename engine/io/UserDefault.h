@@ -17,6 +17,7 @@
 // booleans as "true" / "false", so every getter reads what any setter wrote where that
 // makes sense. A missing or unreadable value reads as the caller's default.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,9 @@ public:
 
     // Commits every earlier write to disk. False (with a log line) if the commit failed.
     bool flush();
+    // Called after every successful flush that committed writes: where the file system
+    // itself is not durable (the browser's), this copies the store to lasting storage.
+    static void setFlushListener(std::function<void()> listener);
 
     // Path of the database, or "" when the store runs in memory (no folder set, or the
     // folder cannot hold a database).

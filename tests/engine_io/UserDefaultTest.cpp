@@ -438,3 +438,27 @@ TEST(UserDefaultNoDirectory, RunsInMemory) {
     EXPECT_EQ(ud->getIntegerForKey("k"), 9);
     UserDefault::destroyInstance();
 }
+
+// The browser build copies the store to lasting storage from this listener: it must hear
+// every flush that committed writes of the file store, and nothing else.
+TEST_F(UserDefaultTest, FlushListenerHearsFlushesThatCommittedToTheFile) {
+    int heard = 0;
+    UserDefault::setFlushListener([&heard] { ++heard; });
+    auto* ud = UserDefault::getInstance();
+    ud->setIntegerForKey("starEasy_1", 3);
+    ASSERT_TRUE(ud->flush());
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(ud->flush());  // nothing new to commit
+    EXPECT_EQ(heard, 1);
+    ud->setIntegerForKey("starEasy_2", 1);
+    ASSERT_TRUE(ud->flush());
+    EXPECT_EQ(heard, 2);
+
+    UserDefault::destroyInstance();
+    UserDefault::setDirectory("");  // a store in memory has nothing to copy
+    ud = UserDefault::getInstance();
+    ud->setIntegerForKey("starEasy_3", 1);
+    ASSERT_TRUE(ud->flush());
+    EXPECT_EQ(heard, 2);
+    UserDefault::setFlushListener({});
+}

@@ -1,6 +1,8 @@
 #include "engine/backend/sdl/SdlFontBook.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <sys/stat.h>
 
 #include <cctype>
@@ -18,6 +20,13 @@ SdlFontBook::~SdlFontBook() {
         if (f) TTF_CloseFont(f);
 }
 
+#ifdef __EMSCRIPTEN__
+// No fontconfig in the browser: the page provides one Latin and one Japanese face at fixed
+// paths, and a request for Japanese (the fallback asks ":lang=ja") gets the latter.
+std::string SdlFontBook::resolveSystemFont(const std::string& pattern) {
+    return pattern.find("lang=ja") != std::string::npos ? kWebJapaneseFont : kWebSansFont;
+}
+#else
 std::string SdlFontBook::resolveSystemFont(const std::string& pattern) {
     std::string out;
     FcConfig* cfg = FcInitLoadConfigAndFonts();
@@ -39,6 +48,7 @@ std::string SdlFontBook::resolveSystemFont(const std::string& pattern) {
     FcConfigDestroy(cfg);
     return out;
 }
+#endif
 
 TTF_Font* SdlFontBook::open(const std::string& file, int px) {
     auto key = std::make_pair(file, px);

@@ -19,6 +19,9 @@ public:
     TTF_Font* fontFor(const std::string& font, int pixelSize, const std::string& text);
     // File that fontconfig picks for a pattern such as "IPAGothic" or ":lang=ja".
     static std::string resolveSystemFont(const std::string& pattern);
+    // Where the browser build finds its two system faces (the page links them there).
+    static constexpr const char* kWebSansFont = "/system-fonts/sans";
+    static constexpr const char* kWebJapaneseFont = "/system-fonts/ja";
 
 private:
     TTF_Font* open(const std::string& file, int pixelSize);
