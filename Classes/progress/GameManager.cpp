@@ -77,18 +77,7 @@ int GameManager::getGameModeSumStarCount(Enums::DifficultyMode mode) {
     return stars;
 }
 
-int GameManager::getStageSumCount(Enums::DifficultyMode mode) {
-    switch (mode) {
-        case Enums::Easy: return Common::easyStageCount;
-        case Enums::Normal: return Common::normalStageCount;
-        case Enums::Hard: return Common::hardStageCount;
-        case Enums::Super: return Common::superStageCount;
-        case Enums::Special: return Common::specialStageCount;
-        case Enums::God: return Common::godStageCount;
-        case Enums::Ultimate: return Common::ultimateStageCount;
-        default: return 0;
-    }
-}
+int GameManager::getStageSumCount(Enums::DifficultyMode mode) { return StageCounts::offeredIn(mode); }
 
 bool GameManager::canPlayNextStage() {
     if (isMode(difficultyMode) && stageNumber == getStageSumCount(difficultyMode)) return false;
