@@ -26,6 +26,10 @@ GameManager* GameManager::getInstance() {
     return &instance;
 }
 
+GameManager::GameManager() {
+    NativeCodeLauncher::getInstance()->attachGame(&gameData, [this] { rakutenMovieRewarded = true; });
+}
+
 void GameManager::loadGameData() {}
 
 void GameManager::setGameData() { remainingHintCount = Common::hintMaxCount; }
