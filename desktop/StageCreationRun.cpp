@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "Common.h"
 #include "GameManager.h"
 #include "MainGameScene.h"
+#include "StageCounts.h"
 #include "StageGenerator.h"
 #include "StageManager.h"
 #include "engine/base/Log.h"
@@ -12,25 +12,6 @@
 #include "engine/io/PlistIO.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
-
-namespace {
-
-int stageCountOf(int mode) {
-    static constexpr int kCounts[] = {Common::easyStageCount,  Common::normalStageCount, Common::hardStageCount,
-                                      Common::superStageCount, Common::specialStageCount, Common::godStageCount,
-                                      Common::ultimateStageCount};
-    return mode >= 1 && mode <= 7 ? kCounts[mode - 1] : 0;
-}
-
-int handMadeCountOf(int mode) {
-    static constexpr int kCounts[] = {Common::oldEasyStageCount,    Common::oldNormalStageCount,
-                                      Common::oldHardStageCount,    Common::oldSuperStageCount,
-                                      Common::oldSpecialStageCount, Common::oldGodStageCount,
-                                      Common::oldUltimateStageCount};
-    return mode >= 1 && mode <= 7 ? kCounts[mode - 1] : 0;
-}
-
-}  // namespace
 
 StageCreationRun::StageCreationRun(int mode, int start, int count) : mode_(mode), start_(start), count_(count) {}
 
@@ -51,7 +32,7 @@ std::vector<std::pair<int, int>> StageCreationRun::plannedStages(int mode, int s
 }
 
 bool StageCreationRun::checkPlan(int mode, int start, int count, std::string& error) {
-    if (stageCountOf(mode) == 0) {
+    if (StageCounts::offeredIn(mode) == 0) {
         error = "there is no mode " + std::to_string(mode) + " (1 Easy .. 7 Ultimate)";
         return false;
     }
@@ -60,11 +41,11 @@ bool StageCreationRun::checkPlan(int mode, int start, int count, std::string& er
         return false;
     }
     for (const auto& [m, s] : plannedStages(mode, start, count)) {
-        if (s <= handMadeCountOf(m) || s > stageCountOf(m)) {
+        if (s <= StageCounts::handMadeIn(m) || s > StageCounts::offeredIn(m)) {
             char text[160];
             std::snprintf(text, sizeof(text),
                           "stage %d of mode %d has no stage file (the mode's stage files are %d..%d)", s, m,
-                          handMadeCountOf(m) + 1, stageCountOf(m));
+                          StageCounts::handMadeIn(m) + 1, StageCounts::offeredIn(m));
             error = text;
             return false;
         }
@@ -115,7 +96,7 @@ bool StageCreationRun::acceptBoard(const engine::ValueMap& stageFile) {
         // The mode's earlier stages, as the search folders hold them now.
         known = boardsOfMode_.emplace(mode, std::set<std::string>()).first;
         engine::FileUtils* files = engine::FileUtils::getInstance();
-        for (int s = handMadeCountOf(mode) + 1; s < stage; ++s) {
+        for (int s = StageCounts::handMadeIn(mode) + 1; s < stage; ++s) {
             const std::string path = files->fullPathForFilename("stage_" + std::to_string(mode) + "_" + std::to_string(s) + ".plist");
             if (path.empty()) continue;
             if (auto file = engine::PlistIO::readFile(path)) known->second.insert(StageGenerator::boardKey(*file));

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/action/FadeIn.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 
@@ -42,6 +44,24 @@ void Common::SetCascadeOpacityEnabled(engine::Node* node, bool enabled) {
     if (!node) return;
     node->setCascadeOpacityEnabled(enabled);
     for (const auto& child : node->getChildren()) SetCascadeOpacityEnabled(child.get(), enabled);
+}
+
+engine::Sprite* Common::addPopupFrame(engine::Node* popup, const char* panelFile, float fadeTime) {
+    const engine::Size win = WinSize;
+    const engine::Vec2 centre(win.width / 2, win.height / 2);
+    if (auto backdrop = engine::Sprite::create("popup_bg_black30.png")) {
+        backdrop->setPosition(centre);
+        // The picture is 10 by 10 pixels.
+        backdrop->setScale(win.width / 10, win.height / 10);
+        backdrop->setOpacity(0);
+        backdrop->runAction(engine::FadeIn::create(fadeTime));
+        popup->addChild(backdrop.get());
+    }
+    auto panel = engine::Sprite::create(panelFile);
+    if (!panel) panel = engine::Sprite::create();
+    panel->setPosition(centre);
+    popup->addChild(panel.get());
+    return panel.get();
 }
 
 const char* Common::getColorAnimationPattern(Enums::ColorType color) {

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "Enums.h"
+#include "StageCounts.h"
 #include "engine/action/Animation.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
 namespace engine {
 class Node;
+class Sprite;
 }
 
 class Common {
@@ -18,20 +20,20 @@ public:
     Common() = delete;
 
     // --- stage counts per mode (stages offered / hand-made tile-map stages) ---
-    static constexpr int32_t easyStageCount = 680;
-    static constexpr int32_t normalStageCount = 680;
-    static constexpr int32_t hardStageCount = 680;
-    static constexpr int32_t superStageCount = 680;
-    static constexpr int32_t specialStageCount = 680;
-    static constexpr int32_t godStageCount = 680;
-    static constexpr int32_t ultimateStageCount = 679;  // one fewer than every other mode
-    static constexpr int32_t oldEasyStageCount = 72;
-    static constexpr int32_t oldNormalStageCount = 72;
-    static constexpr int32_t oldHardStageCount = 135;
-    static constexpr int32_t oldSuperStageCount = 135;
-    static constexpr int32_t oldSpecialStageCount = 135;
-    static constexpr int32_t oldGodStageCount = 134;
-    static constexpr int32_t oldUltimateStageCount = 0;
+    static constexpr int32_t easyStageCount = StageCounts::offered[0];
+    static constexpr int32_t normalStageCount = StageCounts::offered[1];
+    static constexpr int32_t hardStageCount = StageCounts::offered[2];
+    static constexpr int32_t superStageCount = StageCounts::offered[3];
+    static constexpr int32_t specialStageCount = StageCounts::offered[4];
+    static constexpr int32_t godStageCount = StageCounts::offered[5];
+    static constexpr int32_t ultimateStageCount = StageCounts::offered[6];  // one fewer than every other mode
+    static constexpr int32_t oldEasyStageCount = StageCounts::handMade[0];
+    static constexpr int32_t oldNormalStageCount = StageCounts::handMade[1];
+    static constexpr int32_t oldHardStageCount = StageCounts::handMade[2];
+    static constexpr int32_t oldSuperStageCount = StageCounts::handMade[3];
+    static constexpr int32_t oldSpecialStageCount = StageCounts::handMade[4];
+    static constexpr int32_t oldGodStageCount = StageCounts::handMade[5];
+    static constexpr int32_t oldUltimateStageCount = StageCounts::handMade[6];
 
     // --- rules and thresholds ---
     static constexpr int32_t allGameModeCount = 7;
@@ -104,6 +106,11 @@ public:
     static engine::RefPtr<engine::Animation> getTopPanelColorAnimationVector(Enums::ColorType color);
     // Replaces out with the local date of time as YYYYMMDD (5 January 2024 -> "20240105").
     static void formatYYYYMMDD(std::string& out, std::time_t time);
+
+    // Every popup's frame, added to popup: the dim backdrop over the whole screen, fading in
+    // over fadeTime, and the panel picture centred above it. Returns the panel; an empty
+    // sprite stands in for a missing picture so the popup's contents keep their parent.
+    static engine::Sprite* addPopupFrame(engine::Node* popup, const char* panelFile, float fadeTime);
 
     // Frame-file pattern ("...%04d.png") of a colour's animation; aqua for anything unknown.
     static const char* getColorAnimationPattern(Enums::ColorType color);

@@ -2,6 +2,7 @@
 
 #include "UDManager.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/scene/Button.h"
 
 SoundManager* SoundManager::getInstance() {
     // Kept for the whole run on purpose: never released, so it outlives the director.
@@ -57,3 +58,13 @@ int SoundManager::soundOnOffChange() {
 }
 
 void SoundManager::fileReset() { currentBGM = nullptr; }
+
+void SoundManager::setTapAction(engine::Button* button, std::function<void()> tapped) {
+    if (!button) return;
+    button->addTouchEventListener([tapped = std::move(tapped)](engine::Ref*, engine::Button::TouchEventType type) {
+        if (type == engine::Button::TouchEventType::BEGAN)
+            getInstance()->PlaySE(ButtonSE);
+        else if (type == engine::Button::TouchEventType::ENDED && tapped)
+            tapped();
+    });
+}

@@ -2,7 +2,13 @@
 // The one place that plays music and sound effects. Honours the stored sound setting
 // and remembers which music constant was started last, so asking for the same music
 // again does not restart it.
+#include <functional>
+
 #include "engine/scene/Node.h"
+
+namespace engine {
+class Button;
+}
 
 class SoundManager : public engine::Node {
 public:
@@ -32,6 +38,10 @@ public:
     int soundOnOffChange();
     // Forgets the current music so the next playBGM starts it.
     void fileReset();
+
+    // How every button of the game answers a touch: the button sound as the touch begins,
+    // tapped() as it ends on the button (a touch that slides off runs nothing).
+    static void setTapAction(engine::Button* button, std::function<void()> tapped);
 
     // Last music constant started; nullptr for none.
     const char* currentBGM = nullptr;

@@ -32,22 +32,9 @@ bool HintPopupLayer::init() {
     GameManager::getInstance()->sendDisplayHintLayerTracking();
     setName(Common::moviLayerName);
 
-    const engine::Size win = Common::WinSize;
-    const engine::Vec2 centre(win.width / 2, win.height / 2);
     const int language = StageManager::getInstance()->language;
 
-    if (auto backdrop = engine::Sprite::create("popup_bg_black30.png")) {
-        backdrop->setPosition(centre);
-        backdrop->setScale(win.width / 10, win.height / 10);
-        backdrop->setOpacity(0);
-        backdrop->runAction(engine::FadeIn::create(fadeTime));
-        addChild(backdrop.get());
-    }
-    auto panel = engine::Sprite::create("popup_bg.png");
-    if (!panel) panel = engine::Sprite::create();  // keeps the buttons' layout without the picture
-    popupPanel = panel.get();
-    popupPanel->setPosition(centre);
-    addChild(popupPanel);
+    popupPanel = Common::addPopupFrame(this, "popup_bg.png", fadeTime);
     const engine::Size p = popupPanel->getContentSize();
 
     const char* text = offerText(language);
@@ -70,13 +57,9 @@ bool HintPopupLayer::init() {
         auto button = engine::Button::create(off, on);
         if (!button) return nullptr;
         button->setPosition(at);
-        button->addTouchEventListener([this, watch](engine::Ref*, engine::Button::TouchEventType type) {
-            if (type == engine::Button::TouchEventType::BEGAN) {
-                SoundManager::getInstance()->PlaySE(SoundManager::ButtonSE);
-            } else if (type == engine::Button::TouchEventType::ENDED) {
-                const std::function<void()>& cb = watch ? watchCallback : closeCallback;
-                if (cb) cb();
-            }
+        SoundManager::setTapAction(button.get(), [this, watch] {
+            const std::function<void()>& cb = watch ? watchCallback : closeCallback;
+            if (cb) cb();
         });
         popupPanel->addChild(button.get());
         return button.get();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "Common.h"
 #include "GameManager.h"
@@ -45,19 +46,6 @@ constexpr int kCreationFirstStage = 321;
 
 GameManager* game() { return GameManager::getInstance(); }
 
-int stageCountOf(int mode) {
-    switch (mode) {
-        case Enums::Easy: return Common::easyStageCount;
-        case Enums::Normal: return Common::normalStageCount;
-        case Enums::Hard: return Common::hardStageCount;
-        case Enums::Super: return Common::superStageCount;
-        case Enums::Special: return Common::specialStageCount;
-        case Enums::God: return Common::godStageCount;
-        case Enums::Ultimate: return Common::ultimateStageCount;
-        default: return 0;
-    }
-}
-
 }  // namespace
 
 engine::RefPtr<engine::Scene> MainGameScene::createScene() {
@@ -69,7 +57,7 @@ engine::RefPtr<engine::Scene> MainGameScene::createScene() {
 }
 
 engine::RefPtr<engine::Scene> MainGameScene::createSceneForStage(int mode, int stageNumber) {
-    const int count = stageCountOf(mode);
+    const int count = StageCounts::offeredIn(mode);
     if (count == 0 || stageNumber < 1 || stageNumber > count) {
         ENGINE_LOG("MainGameScene: there is no stage %d:%d (modes 1..7, stages 1..680, Ultimate 1..679)", mode,
                    stageNumber);
@@ -113,12 +101,7 @@ bool MainGameScene::init() {
         auto button = engine::Button::create(off, on);
         if (!button) return static_cast<engine::Button*>(nullptr);
         button->setPosition(position);
-        button->addTouchEventListener([action](engine::Ref*, engine::Button::TouchEventType type) {
-            if (type == engine::Button::TouchEventType::BEGAN)
-                SoundManager::getInstance()->PlaySE(SoundManager::ButtonSE);
-            else if (type == engine::Button::TouchEventType::ENDED)
-                action();
-        });
+        SoundManager::setTapAction(button.get(), std::move(action));
         addChild(button.get(), 1);
         return button.get();
     };

@@ -44,21 +44,8 @@ engine::RefPtr<ResultLayer> ResultLayer::create() { return engine::makeRef<Resul
 bool ResultLayer::init() {
     if (!engine::Layer::init()) return false;
     NativeCodeLauncher::getInstance()->sendScreenTracking(screenName);
-    const engine::Size win = Common::WinSize;
-    const engine::Vec2 centre(win.width / 2, win.height / 2);
 
-    if (auto backdrop = engine::Sprite::create("popup_bg_black30.png")) {
-        backdrop->setPosition(centre);
-        backdrop->setScale(win.width / 10, win.height / 10);
-        backdrop->setOpacity(0);
-        backdrop->runAction(engine::FadeIn::create(fadeTime));
-        addChild(backdrop.get());
-    }
-    auto panel = engine::Sprite::create("popup_base.png");
-    if (!panel) panel = engine::Sprite::create();  // the stars still have somewhere to go
-    resultPanel = panel.get();
-    resultPanel->setPosition(centre);
-    addChild(resultPanel);
+    resultPanel = Common::addPopupFrame(this, "popup_base.png", fadeTime);
 
     GameManager* game = GameManager::getInstance();
     starStatus = game->judgeStarStatus(game->stageNumber);
@@ -183,20 +170,16 @@ bool ResultLayer::isShowGameRectangle() {
     closeButton = button.get();
     closeButton->setPosition(Common::WinSize.width / 2, 250);
     closeButton->setTouchEnabled(true);
-    closeButton->addTouchEventListener([this, adg](engine::Ref*, engine::Button::TouchEventType type) {
-        if (type == engine::Button::TouchEventType::BEGAN) {
-            SoundManager::getInstance()->PlaySE(SoundManager::ButtonSE);
-        } else if (type == engine::Button::TouchEventType::ENDED) {
-            NativeCodeLauncher* h = NativeCodeLauncher::getInstance();
-            if (adg)
-                h->showADGGameRectangle(false);
-            else
-                h->showAdmobGameRectangle(false);
-            engine::RefPtr<engine::Button> keep(closeButton);
-            closeButton->removeFromParent();
-            closeButton = nullptr;
-            resetTouchEvenet();
-        }
+    SoundManager::setTapAction(closeButton, [this, adg] {
+        NativeCodeLauncher* h = NativeCodeLauncher::getInstance();
+        if (adg)
+            h->showADGGameRectangle(false);
+        else
+            h->showAdmobGameRectangle(false);
+        engine::RefPtr<engine::Button> keep(closeButton);
+        closeButton->removeFromParent();
+        closeButton = nullptr;
+        resetTouchEvenet();
     });
     closeButton->setBackKeyEnabled(true);
     addChild(closeButton, 4);

@@ -37,21 +37,10 @@ bool ReviewLayer::init() {
     if (!engine::Layer::init()) return false;
     GameManager::getInstance()->sendDisplayReviewTracking();
     const engine::Size win = Common::WinSize;
-    const engine::Vec2 centre(win.width / 2, win.height / 2);
     const int language = StageManager::getInstance()->language;
     const bool japanese = language == 0;
 
-    if (auto backdrop = engine::Sprite::create("popup_bg_black30.png")) {
-        backdrop->setPosition(centre);
-        backdrop->setScale(win.width / 10, win.height / 10);
-        backdrop->setOpacity(0);
-        backdrop->runAction(engine::FadeIn::create(fadeTime));
-        addChild(backdrop.get());
-    }
-    if (auto panel = engine::Sprite::create("popup_bg.png")) {
-        panel->setPosition(centre);
-        addChild(panel.get());
-    }
+    Common::addPopupFrame(this, "popup_bg.png", fadeTime);
     // A small star before the first line: a five-star review.
     if (japanese) {
         if (auto star = engine::Sprite::create("star_center.png")) {
@@ -81,16 +70,12 @@ bool ReviewLayer::init() {
         auto button = engine::Button::create(off, on);
         if (!button) return nullptr;
         button->setPosition(at);
-        button->addTouchEventListener([this, accept](engine::Ref*, engine::Button::TouchEventType type) {
-            if (type == engine::Button::TouchEventType::BEGAN) {
-                SoundManager::getInstance()->PlaySE(SoundManager::ButtonSE);
-            } else if (type == engine::Button::TouchEventType::ENDED) {
-                if (accept) {
-                    GameManager::getInstance()->sendWriteReviewTracking();
-                    if (acceptCallback) acceptCallback();
-                } else if (declineCallback) {
-                    declineCallback();
-                }
+        SoundManager::setTapAction(button.get(), [this, accept] {
+            if (accept) {
+                GameManager::getInstance()->sendWriteReviewTracking();
+                if (acceptCallback) acceptCallback();
+            } else if (declineCallback) {
+                declineCallback();
             }
         });
         addChild(button.get(), 2);

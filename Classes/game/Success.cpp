@@ -51,14 +51,10 @@ bool Success::init() {
         auto button = engine::Button::create(off, on);
         if (!button) return nullptr;
         button->setPosition(at);
-        button->addTouchEventListener([this, next](engine::Ref*, engine::Button::TouchEventType type) {
-            if (type == engine::Button::TouchEventType::BEGAN) {
-                SoundManager::getInstance()->PlaySE(SoundManager::ButtonSE);
-            } else if (type == engine::Button::TouchEventType::ENDED) {
-                removeInterstitialNotification();
-                const std::function<void()>& cb = next ? nextCallback : shareCallback;
-                if (cb) cb();
-            }
+        SoundManager::setTapAction(button.get(), [this, next] {
+            removeInterstitialNotification();
+            const std::function<void()>& cb = next ? nextCallback : shareCallback;
+            if (cb) cb();
         });
         // Hidden until the full-screen ad has gone.
         button->setVisible(!isShowInterstitial);

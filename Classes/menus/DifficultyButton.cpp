@@ -50,15 +50,11 @@ bool DifficultyButton::init(Enums::DifficultyMode m) {
     }
     checkReleaseGameMode();
 
-    addTouchEventListener([this](engine::Ref*, engine::Button::TouchEventType type) {
-        if (type == engine::Button::TouchEventType::BEGAN) {
-            SoundManager::getInstance()->PlaySE(SoundManager::ButtonSE);
-        } else if (type == engine::Button::TouchEventType::ENDED) {
-            if (isRelease) {
-                if (releasedCallback) releasedCallback();
-            } else if (lockedCallback) {
-                lockedCallback();
-            }
+    SoundManager::setTapAction(this, [this] {
+        if (isRelease) {
+            if (releasedCallback) releasedCallback();
+        } else if (lockedCallback) {
+            lockedCallback();
         }
     });
     return true;

@@ -88,18 +88,7 @@ bool RockPopupLayer::init(Enums::DifficultyMode m) {
     const int missing = missingStarCount(m);
     const int language = StageManager::getInstance()->language;
 
-    if (auto backdrop = engine::Sprite::create("popup_bg_black30.png")) {
-        backdrop->setPosition(centre);
-        backdrop->setScale(win.width / 10, win.height / 10);
-        backdrop->setOpacity(0);
-        backdrop->runAction(engine::FadeIn::create(fadeTime));
-        addChild(backdrop.get());
-    }
-    if (auto panel = engine::Sprite::create("popup_bg.png")) {
-        popupPanel = panel.get();
-        popupPanel->setPosition(centre);
-        addChild(popupPanel);
-    }
+    popupPanel = Common::addPopupFrame(this, "popup_bg.png", fadeTime);
 
     const std::string text = messageText(m, language, missing);
     engine::RefPtr<engine::Label> label;

@@ -85,12 +85,7 @@ void SelectDifficultScene::onEnter() {
         backButton = back.get();
         backButton->setName(backButtonName);
         backButton->setPosition(60, win.height - 65);
-        backButton->addTouchEventListener([](engine::Ref*, engine::Button::TouchEventType type) {
-            if (type == engine::Button::TouchEventType::BEGAN)
-                SoundManager::getInstance()->PlaySE(SoundManager::ButtonSE);
-            else if (type == engine::Button::TouchEventType::ENDED)
-                engine::Director::getInstance()->popScene();
-        });
+        SoundManager::setTapAction(backButton, [] { engine::Director::getInstance()->popScene(); });
         backButton->setBackKeyEnabled(true);
         addChild(backButton, 1);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "Common.h"
 #include "DifficultyButton.h"
@@ -32,8 +33,6 @@ std::string counterText(int page, int total) {
     std::snprintf(text, sizeof(text), "%d/%d", page, total);
     return text;
 }
-
-void playButtonSound() { SoundManager::getInstance()->PlaySE(SoundManager::ButtonSE); }
 
 }  // namespace
 
@@ -95,12 +94,7 @@ bool StageSelectScene::init() {
             button->setAnchorPoint(engine::Vec2(0.5f, 1.f));
             button->setPosition(87.5f + 155.f * static_cast<float>(c), pageHeight - 150.f * static_cast<float>(r) - 10);
             StageButton* raw = button.get();
-            raw->addTouchEventListener([this, raw](engine::Ref*, engine::Button::TouchEventType type) {
-                if (type == engine::Button::TouchEventType::BEGAN)
-                    playButtonSound();
-                else if (type == engine::Button::TouchEventType::ENDED)
-                    onStageButtonEnded(raw);
-            });
+            SoundManager::setTapAction(raw, [this, raw] { onStageButtonEnded(raw); });
             page->addChild(raw);
         }
     }
@@ -171,12 +165,7 @@ void StageSelectScene::createNavigationButtons() {
         auto button = engine::Button::create(normal, pressed);
         if (!button) return static_cast<engine::Button*>(nullptr);
         button->setPosition(at);
-        button->addTouchEventListener([action](engine::Ref*, engine::Button::TouchEventType type) {
-            if (type == engine::Button::TouchEventType::BEGAN)
-                playButtonSound();
-            else if (type == engine::Button::TouchEventType::ENDED)
-                action();
-        });
+        SoundManager::setTapAction(button.get(), std::move(action));
         addChild(button.get(), 2);
         return button.get();
     };

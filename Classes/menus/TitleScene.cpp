@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ColorMarks.h"
@@ -53,12 +54,7 @@ engine::Button* addButton(engine::Layer* parent, const char* normal, const char*
     if (!button) return nullptr;
     button->setPosition(position);
     button->setName(name);
-    button->addTouchEventListener([action](engine::Ref*, engine::Button::TouchEventType type) {
-        if (type == engine::Button::TouchEventType::BEGAN)
-            SoundManager::getInstance()->PlaySE(SoundManager::ButtonSE);
-        else if (type == engine::Button::TouchEventType::ENDED)
-            action();
-    });
+    SoundManager::setTapAction(button.get(), std::move(action));
     parent->addChild(button.get(), kButtonZ);
     return button.get();
 }

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <utility>
 
 #include "Common.h"
-#include "GameManager.h"
 #include "HostBridge.h"
 #include "StageManager.h"
 #include "UDManager.h"
@@ -28,8 +28,6 @@ void post(const char* eventName) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName);
 }
 
-const Structs::gameDataStructure& config() { return GameManager::getInstance()->gameData; }
-
 int movieType() { return StageManager::getInstance()->movieType; }
 
 }  // namespace
@@ -40,6 +38,29 @@ NativeCodeLauncher* NativeCodeLauncher::getInstance() {
     return instance;
 }
 
+void NativeCodeLauncher::attachGame(const Structs::gameDataStructure* configuration,
+                                    std::function<void()> pointsMovieRewarded) {
+    configuration_ = configuration;
+    pointsMovieRewarded_ = std::move(pointsMovieRewarded);
+    // A reward paid out before the game existed still counts.
+    if (pendingPointsReward_ && pointsMovieRewarded_) {
+        pendingPointsReward_ = false;
+        pointsMovieRewarded_();
+    }
+}
+
+const Structs::gameDataStructure& NativeCodeLauncher::config() const {
+    static const Structs::gameDataStructure none{};
+    return configuration_ ? *configuration_ : none;
+}
+
+void NativeCodeLauncher::pointsMovieRewarded() {
+    if (pointsMovieRewarded_)
+        pointsMovieRewarded_();
+    else
+        pendingPointsReward_ = true;
+}
+
 int NativeCodeLauncher::truncateToInt(double value) {
     if (std::isnan(value)) return 0;
     if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
@@ -48,7 +69,8 @@ int NativeCodeLauncher::truncateToInt(double value) {
 }
 
 std::string NativeCodeLauncher::shareText() {
-    return "ステージ" + std::to_string(StageManager::getInstance()->getTotalStageCount()) + config().shareWord;
+    return "ステージ" + std::to_string(StageManager::getInstance()->getTotalStageCount()) +
+           getInstance()->config().shareWord;
 }
 
 // --- ad units ---
@@ -165,7 +187,7 @@ void NativeCodeLauncher::addMovieReward() {
     switch (movieType()) {
         case 0: post(Common::addRewardPointKey); break;
         case 1: post(Common::addRakutenPointKey); break;
-        case 2: GameManager::getInstance()->rakutenMovieRewarded = true; break;
+        case 2: pointsMovieRewarded(); break;
         default: break;
     }
 }
@@ -185,7 +207,7 @@ void NativeCodeLauncher::closeMaioMovie() {
         post(Common::addRewardPointKey);
         return;
     }
-    GameManager::getInstance()->rakutenMovieRewarded = true;
+    pointsMovieRewarded();
     post(Common::addRakutenPointKey);
     post(Common::closeTitleMovieKey);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The only place the game calls the host activity, and where the host's callbacks come
-// back in. Ad unit IDs, URLs and texts come from the configuration record in
-// GameManager; the rewarded-video network is picked by readiness; the video and
+// back in. Ad unit IDs, URLs and texts come from the configuration record the game
+// attaches; the rewarded-video network is picked by readiness; the video and
 // full-screen-ad callbacks become the game's custom events.
+#include <functional>
 #include <string>
 
 #include "JniTypes.h"
+#include "Structs.h"
 
 class NativeCodeLauncher {
 public:
@@ -20,6 +22,12 @@ public:
     bool admobMovieReady = false;
     // The maker's privacy-information page opened by showInfo().
     std::string infoURL = "https://tessra.example.com/privacy/";
+
+    // The game's side, handed over once by the game as it starts, so the calls into
+    // the host never reach back into the game's classes: the configuration record to read
+    // ad IDs, URLs and texts from (an empty record until then), and what a reward-points
+    // video that paid out does.
+    void attachGame(const Structs::gameDataStructure* configuration, std::function<void()> pointsMovieRewarded);
 
     // --- ad units ---
     void initAdmobBanner();
@@ -82,6 +90,12 @@ public:
 
 private:
     NativeCodeLauncher() = default;
+    const Structs::gameDataStructure& config() const;
+    void pointsMovieRewarded();
+
+    const Structs::gameDataStructure* configuration_ = nullptr;
+    std::function<void()> pointsMovieRewarded_;
+    bool pendingPointsReward_ = false;  // paid out before the game attached
 };
 
 extern "C" {

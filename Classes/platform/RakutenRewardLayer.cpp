@@ -62,12 +62,8 @@ engine::Button* RakutenRewardLayer::makeButton(const char* file, const Vec2& pos
     button->setPosition(position);
     button->setVisible(false);
     button->setTouchEnabled(false);
-    button->addTouchEventListener([callback](engine::Ref*, engine::Button::TouchEventType type) {
-        if (type == engine::Button::TouchEventType::BEGAN) {
-            SoundManager::getInstance()->PlaySE(SoundManager::ButtonSE);
-        } else if (type == engine::Button::TouchEventType::ENDED) {
-            if (*callback) (*callback)();
-        }
+    SoundManager::setTapAction(button.get(), [callback] {
+        if (*callback) (*callback)();
     });
     addChild(button.get());
     return button.get();

@@ -26,6 +26,10 @@ GameManager* GameManager::getInstance() {
     return &instance;
 }
 
+GameManager::GameManager() {
+    NativeCodeLauncher::getInstance()->attachGame(&gameData, [this] { rakutenMovieRewarded = true; });
+}
+
 void GameManager::loadGameData() {}
 
 void GameManager::setGameData() { remainingHintCount = Common::hintMaxCount; }
@@ -77,18 +81,7 @@ int GameManager::getGameModeSumStarCount(Enums::DifficultyMode mode) {
     return stars;
 }
 
-int GameManager::getStageSumCount(Enums::DifficultyMode mode) {
-    switch (mode) {
-        case Enums::Easy: return Common::easyStageCount;
-        case Enums::Normal: return Common::normalStageCount;
-        case Enums::Hard: return Common::hardStageCount;
-        case Enums::Super: return Common::superStageCount;
-        case Enums::Special: return Common::specialStageCount;
-        case Enums::God: return Common::godStageCount;
-        case Enums::Ultimate: return Common::ultimateStageCount;
-        default: return 0;
-    }
-}
+int GameManager::getStageSumCount(Enums::DifficultyMode mode) { return StageCounts::offeredIn(mode); }
 
 bool GameManager::canPlayNextStage() {
     if (isMode(difficultyMode) && stageNumber == getStageSumCount(difficultyMode)) return false;

@@ -63,5 +63,5 @@ public:
     GameManager& operator=(const GameManager&) = delete;
 
 private:
-    GameManager() = default;
+    GameManager();
 };

@@ -171,16 +171,7 @@ bool StageManager::tableValue(const char* column, int row, int32_t& out) {
 }
 
 bool StageManager::isOldStage() {
-    const int stage = game()->stageNumber;
-    switch (game()->difficultyMode) {
-        case Enums::Easy: return stage <= Common::oldEasyStageCount;
-        case Enums::Normal: return stage <= Common::oldNormalStageCount;
-        case Enums::Hard: return stage <= Common::oldHardStageCount;
-        case Enums::Super: return stage <= Common::oldSuperStageCount;
-        case Enums::Special: return stage <= Common::oldSpecialStageCount;
-        case Enums::God: return stage <= Common::oldGodStageCount;
-        default: return false;
-    }
+    return game()->stageNumber <= StageCounts::handMadeIn(game()->difficultyMode);
 }
 
 int StageManager::getStageDataNumber() {

@@ -38,11 +38,8 @@ bool TrialButton::init(int type) {
         addChild(titleLabel);
     }
 
-    addTouchEventListener([this](engine::Ref*, engine::Button::TouchEventType t) {
-        if (t == engine::Button::TouchEventType::BEGAN)
-            SoundManager::getInstance()->PlaySE(SoundManager::ButtonSE);
-        else if (t == engine::Button::TouchEventType::ENDED && tappedCallback)
-            tappedCallback();
+    SoundManager::setTapAction(this, [this] {
+        if (tappedCallback) tappedCallback();
     });
     return true;
 }

@@ -1,5 +1,6 @@
 #include "TrialGameLayers.h"
 
+#include <iterator>
 #include <utility>
 
 #include "glimconnect/GlimConnectLayer.h"
@@ -8,44 +9,30 @@
 #include "putinblock/PutInBlocLayer.h"
 #include "tibbo/TrialTibboLayer.h"
 
+namespace {
+
+template <class Layer>
+engine::Node* makeLayer(std::function<void()> finished)
+{
+    auto layer = Layer::create();
+    if (!layer) return nullptr;
+    layer->finishedCallback = std::move(finished);
+    // Moving the RefPtr out parks the layer in the autorelease pool for this frame.
+    return std::move(layer);
+}
+
+using Maker = engine::Node* (*)(std::function<void()>);
+
+// Indexed by trial type - 1. A new game adds its include and one entry here.
+constexpr Maker kMakers[] = {
+    makeLayer<OneStrokeLayer>,   makeLayer<PutInBlocLayer>, makeLayer<GlimConnectLayer>,
+    makeLayer<TrialTibboLayer>, makeLayer<TrialKurvoLayer>,
+};
+
+}  // namespace
+
 engine::Node* TrialGameLayers::create(int type, std::function<void()> finished)
 {
-    // Each game adds its case here: create its layer, hand it `finished`, and return
-    // std::move(layer) so the layer is parked in the autorelease pool for this frame.
-    switch (type) {
-    case 1: {
-        auto layer = OneStrokeLayer::create();
-        if (!layer) return nullptr;
-        layer->finishedCallback = std::move(finished);
-        return std::move(layer);
-    }
-    case 2: {
-        auto layer = PutInBlocLayer::create();
-        if (!layer) return nullptr;
-        layer->finishedCallback = std::move(finished);
-        return std::move(layer);
-    }
-    case 3: {
-        auto layer = GlimConnectLayer::create();
-        if (!layer) return nullptr;
-        layer->finishedCallback = std::move(finished);
-        return std::move(layer);
-    }
-    case 4: {
-        auto layer = TrialTibboLayer::create();
-        if (!layer) return nullptr;
-        layer->finishedCallback = std::move(finished);
-        return std::move(layer);
-    }
-    case 5: {
-        auto layer = TrialKurvoLayer::create();
-        if (!layer) return nullptr;
-        layer->finishedCallback = std::move(finished);
-        return std::move(layer);
-    }
-    default:
-        break;
-    }
-    (void)finished;
-    return nullptr;
+    if (type < 1 || type > static_cast<int>(std::size(kMakers))) return nullptr;
+    return kMakers[type - 1](std::move(finished));
 }

@@ -5,7 +5,7 @@
 #include "engine/scene/Node.h"
 
 // The one place the trial hub turns a trial type into its game layer. Each mini-game adds
-// its own case to create() (one include and a few lines) once its layer works, so the hub
+// its own entry to the table behind create() once its layer works, so the hub
 // never needs to know the games' classes.
 class TrialGameLayers {
 public:

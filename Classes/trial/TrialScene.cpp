@@ -41,12 +41,7 @@ engine::Button* addButton(engine::Node* parent, const char* normal, const char* 
         return nullptr;
     }
     button->setPosition(position);
-    button->addTouchEventListener([action = std::move(action)](engine::Ref*, engine::Button::TouchEventType t) {
-        if (t == engine::Button::TouchEventType::BEGAN)
-            SoundManager::getInstance()->PlaySE(SoundManager::ButtonSE);
-        else if (t == engine::Button::TouchEventType::ENDED)
-            action();
-    });
+    SoundManager::setTapAction(button.get(), std::move(action));
     parent->addChild(button.get(), z);
     return button.get();
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "StageCounts.h"
+
 namespace stagedata {
 
 namespace {
@@ -24,14 +26,7 @@ bool isBaseSize(int w, int h) {
 
 }  // namespace
 
-int StagePlan::handMadeCount(int mode) {
-    switch (mode) {
-    case 1: case 2: return 72;
-    case 3: case 4: case 5: return 135;
-    case 6: return 134;
-    default: return 0;
-    }
-}
+int StagePlan::handMadeCount(int mode) { return StageCounts::handMadeIn(mode); }
 
 std::optional<StagePlan> StagePlan::parse(const std::string& text, std::string& error) {
     StagePlan plan;
