@@ -95,8 +95,12 @@ DesktopHost::DesktopHost(const Options& options) : options_(options), alive_(std
     if (!log_) ENGINE_LOG("DesktopHost: cannot open the call log %s; calls are not recorded", logPath_.c_str());
     for (const HostCatalog::Entry& e : HostCatalog::methods()) {
         const HostCatalog::Entry entry = e;
-        HostBridge::registerMethod(e.classPath, e.name, e.signature,
-                                   [this, entry](const HostArgs& args) { return handle(entry, args); });
+        const auto it = handlers().find(e.name);
+        const Handler handler = it == handlers().end() ? nullptr : it->second;
+        if (!handler) ENGINE_LOG("DesktopHost: no handler for %s; its calls are only logged", e.name);
+        HostBridge::registerMethod(e.classPath, e.name, e.signature, [this, entry, handler](const HostArgs& args) {
+            return handle(entry, handler, args);
+        });
     }
     // The maio SDK starts with the activity and reports on its own.
     after(options_.loadSeconds, "maioLoad", [this] { reportMaioReady(!options_.noVideo); });
@@ -125,93 +129,112 @@ void DesktopHost::writeLog(const HostCatalog::Entry& entry, const HostArgs& args
     log_.flush();
 }
 
-HostValue DesktopHost::handle(const HostCatalog::Entry& entry, const HostArgs& allArgs) {
-    const std::string name = entry.name;
-    const bool instance = name == "showAlertView";
+HostValue DesktopHost::handle(const HostCatalog::Entry& entry, Handler handler, const HostArgs& allArgs) {
+    Call call{entry, allArgs, {}, {}};
     // Instance methods get their receiver first; the log shows only the Java arguments.
-    HostArgs args = allArgs;
-    HostObject receiver;
-    if (instance && !args.empty()) {
-        receiver = HostBridge::toObject(args.front());
-        args.erase(args.begin());
+    if (entry.instance && !call.args.empty()) {
+        call.receiver = HostBridge::toObject(call.args.front());
+        call.args.erase(call.args.begin());
     }
-    writeLog(entry, args);
+    writeLog(entry, call.args);
+    if (handler) handler(*this, call);
+    return call.result;
+}
 
-    // --- ad units ---
-    if (name == "initAdmobBanner") {
-        admobBannerID_ = str(args, 0);
-    } else if (name == "initAdmobGameRectangle") {
-        admobRectangleID_ = str(args, 0);
-    } else if (name == "initAdmobFullScreen") {
-        gameInterstitialInit_ = true;
-    } else if (name == "initAdmobStartUpFullScreen") {
-        startUpInterstitialInit_ = true;
-    } else if (name == "initAdmobMovie") {
-        admobMovieInit_ = true;
-        after(options_.loadSeconds, "admobLoad", [this] { reportAdmobReady(!options_.noVideo); });
-    } else if (name == "initADGBanner" || name == "initADGGameRectangle" || name == "initADGResultRectangle") {
+const std::unordered_map<std::string, DesktopHost::Handler>& DesktopHost::handlers() {
+    using H = DesktopHost;
+    static const std::unordered_map<std::string, Handler> table = {
+        // --- ad units ---
+        {"initAdmobBanner", [](H& h, Call& c) { h.admobBannerID_ = str(c.args, 0); }},
+        {"initAdmobGameRectangle", [](H& h, Call& c) { h.admobRectangleID_ = str(c.args, 0); }},
+        {"initAdmobFullScreen", [](H& h, Call&) { h.gameInterstitialInit_ = true; }},
+        {"initAdmobStartUpFullScreen", [](H& h, Call&) { h.startUpInterstitialInit_ = true; }},
+        {"initAdmobMovie",
+         [](H& h, Call&) {
+             h.admobMovieInit_ = true;
+             h.after(h.options_.loadSeconds, "admobLoad",
+                     [host = &h] { host->reportAdmobReady(!host->options_.noVideo); });
+         }},
         // ADG units need no ID; nothing to keep.
-    } else if (name == "showAdmobBanner" || name == "showADGBanner") {
-        const bool admob = name == "showAdmobBanner";
-        const char* node = admob ? AdmobBannerName : AdgBannerName;
-        if (flag(args, 0))
-            showBox(node, admob ? "AdMob banner " + admobBannerID_ : std::string("ADG banner"), 0.f, 640.f, 100.f,
-                    admob ? 40 : 150, admob ? 110 : 60, admob ? 200 : 40, kBannerZ);
-        else
-            hideBox(node);
-    } else if (name == "showAdmobGameRectangle" || name == "showADGGameRectangle" ||
-               name == "showAdmobResultRectangle" || name == "showADGResultRectangle") {
-        const bool admob = name.find("Admob") != std::string::npos;
-        const bool game = name.find("Game") != std::string::npos;
-        const char* node = game ? (admob ? AdmobGameRectangleName : AdgGameRectangleName)
-                                : (admob ? AdmobResultRectangleName : AdgResultRectangleName);
-        const std::string label = std::string(admob ? "AdMob " : "ADG ") + (game ? "game" : "result") +
-                                  " rectangle" + (admob ? " " + admobRectangleID_ : std::string());
-        if (flag(args, 0))
-            // A 300 x 250 unit between the clear logo and the buttons.
-            showBox(node, label, 300.f, 576.f, 480.f, admob ? 30 : 140, admob ? 140 : 80, admob ? 90 : 160,
-                    kRectangleZ);
-        else
-            hideBox(node);
-    } else if (name == "showAdmobInterstitial") {
-        showFullScreenAd(true);
-    } else if (name == "showAdmobStartUpInterstitial") {
-        showFullScreenAd(false);
-    } else if (name == "showAdmobMovie") {
-        showVideo(true);
-    } else if (name == "showMaioMovie") {
-        showVideo(false);
-    // --- reward points ---
-    } else if (name == "getRakutenReward") {
-        ++unclaimed_;
-        ENGINE_LOG("DesktopHost: reward point earned for action \"%s\" (%d unclaimed)", str(args, 0).c_str(),
-                   unclaimed_);
-    } else if (name == "getUnclaimedAchievementCount") {
-        return HostValue(int32_t(unclaimed_));
-    } else if (name == "showRakutenRewardView") {
-        showRewardView();
-    // --- store, sharing, notifications, tracking ---
-    } else if (name == "showGooglePlayStore") {
-        ENGINE_LOG("DesktopHost: store page %s", str(args, 0).c_str());
-        showPanel(PageName, "This page would open", str(args, 0));
-    } else if (name == "shareTwitter") {
-        ENGINE_LOG("DesktopHost: share \"%s\" %s with %s", str(args, 0).c_str(), str(args, 1).c_str(),
-                   str(args, 2).c_str());
-        showPanel(ShareName, "Share", str(args, 0) + "\n" + str(args, 1) + "\n[" + str(args, 2) + "]");
-    } else if (name == "showLocalNotification") {
-        ENGINE_LOG("DesktopHost: notification %d in %d s: \"%s\"", num(args, 2), num(args, 1), str(args, 0).c_str());
-    } else if (name == "sendScreenTracking") {
-        ENGINE_LOG("DesktopHost: screen \"%s\"", str(args, 0).c_str());
-    } else if (name == "sendEventTracking") {
-        ENGINE_LOG("DesktopHost: event %s / %s installed %s value %d", str(args, 0).c_str(), str(args, 1).c_str(),
-                   str(args, 2).c_str(), num(args, 3));
-    // --- alerts ---
-    } else if (name == "createInstance") {
-        return HostValue(HostObject{entry.classPath, nextHandle_++});
-    } else if (name == "showAlertView") {
-        showAlert(receiver.handle, str(args, 0), str(args, 1), num(args, 2), str(args, 3), str(args, 4), num(args, 5));
-    }
-    return {};
+        {"initADGBanner", [](H&, Call&) {}},
+        {"initADGGameRectangle", [](H&, Call&) {}},
+        {"initADGResultRectangle", [](H&, Call&) {}},
+        {"showAdmobBanner", [](H& h, Call& c) { h.showBanner(true, flag(c.args, 0)); }},
+        {"showADGBanner", [](H& h, Call& c) { h.showBanner(false, flag(c.args, 0)); }},
+        {"showAdmobGameRectangle", [](H& h, Call& c) { h.showRectangle(true, true, flag(c.args, 0)); }},
+        {"showADGGameRectangle", [](H& h, Call& c) { h.showRectangle(false, true, flag(c.args, 0)); }},
+        {"showAdmobResultRectangle", [](H& h, Call& c) { h.showRectangle(true, false, flag(c.args, 0)); }},
+        {"showADGResultRectangle", [](H& h, Call& c) { h.showRectangle(false, false, flag(c.args, 0)); }},
+        {"showAdmobInterstitial", [](H& h, Call&) { h.showFullScreenAd(true); }},
+        {"showAdmobStartUpInterstitial", [](H& h, Call&) { h.showFullScreenAd(false); }},
+        {"showAdmobMovie", [](H& h, Call&) { h.showVideo(true); }},
+        {"showMaioMovie", [](H& h, Call&) { h.showVideo(false); }},
+        // --- reward points ---
+        {"getRakutenReward",
+         [](H& h, Call& c) {
+             ++h.unclaimed_;
+             ENGINE_LOG("DesktopHost: reward point earned for action \"%s\" (%d unclaimed)", str(c.args, 0).c_str(),
+                        h.unclaimed_);
+         }},
+        {"getUnclaimedAchievementCount", [](H& h, Call& c) { c.result = HostValue(int32_t(h.unclaimed_)); }},
+        {"showRakutenRewardView", [](H& h, Call&) { h.showRewardView(); }},
+        // --- store, sharing, notifications, tracking ---
+        {"showGooglePlayStore",
+         [](H& h, Call& c) {
+             ENGINE_LOG("DesktopHost: store page %s", str(c.args, 0).c_str());
+             h.showPanel(PageName, "This page would open", str(c.args, 0));
+         }},
+        {"shareTwitter",
+         [](H& h, Call& c) {
+             const HostArgs& a = c.args;
+             ENGINE_LOG("DesktopHost: share \"%s\" %s with %s", str(a, 0).c_str(), str(a, 1).c_str(),
+                        str(a, 2).c_str());
+             h.showPanel(ShareName, "Share", str(a, 0) + "\n" + str(a, 1) + "\n[" + str(a, 2) + "]");
+         }},
+        {"showLocalNotification",
+         [](H&, Call& c) {
+             ENGINE_LOG("DesktopHost: notification %d in %d s: \"%s\"", num(c.args, 2), num(c.args, 1),
+                        str(c.args, 0).c_str());
+         }},
+        {"sendScreenTracking",
+         [](H&, Call& c) { ENGINE_LOG("DesktopHost: screen \"%s\"", str(c.args, 0).c_str()); }},
+        {"sendEventTracking",
+         [](H&, Call& c) {
+             const HostArgs& a = c.args;
+             ENGINE_LOG("DesktopHost: event %s / %s installed %s value %d", str(a, 0).c_str(), str(a, 1).c_str(),
+                        str(a, 2).c_str(), num(a, 3));
+         }},
+        // --- alerts ---
+        {"createInstance",
+         [](H& h, Call& c) { c.result = HostValue(HostObject{c.entry.classPath, h.nextHandle_++}); }},
+        {"showAlertView",
+         [](H& h, Call& c) {
+             const HostArgs& a = c.args;
+             h.showAlert(c.receiver.handle, str(a, 0), str(a, 1), num(a, 2), str(a, 3), str(a, 4), num(a, 5));
+         }},
+    };
+    return table;
+}
+
+void DesktopHost::showBanner(bool admob, bool shown) {
+    const char* node = admob ? AdmobBannerName : AdgBannerName;
+    if (shown)
+        showBox(node, admob ? "AdMob banner " + admobBannerID_ : std::string("ADG banner"), 0.f, 640.f, 100.f,
+                admob ? 40 : 150, admob ? 110 : 60, admob ? 200 : 40, kBannerZ);
+    else
+        hideBox(node);
+}
+
+void DesktopHost::showRectangle(bool admob, bool game, bool shown) {
+    const char* node = game ? (admob ? AdmobGameRectangleName : AdgGameRectangleName)
+                            : (admob ? AdmobResultRectangleName : AdgResultRectangleName);
+    const std::string label = std::string(admob ? "AdMob " : "ADG ") + (game ? "game" : "result") + " rectangle" +
+                              (admob ? " " + admobRectangleID_ : std::string());
+    if (shown)
+        // A 300 x 250 unit between the clear logo and the buttons.
+        showBox(node, label, 300.f, 576.f, 480.f, admob ? 30 : 140, admob ? 140 : 80, admob ? 90 : 160, kRectangleZ);
+    else
+        hideBox(node);
 }
 
 void DesktopHost::reportAdmobReady(bool ready) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "HostBridge.h"
 #include "HostCatalog.h"
@@ -64,13 +65,26 @@ public:
                                const HostArgs& args);
 
 private:
-    HostValue handle(const HostCatalog::Entry& entry, const HostArgs& args);
+    // One call as a handler sees it: the Java arguments, the receiver of an instance
+    // method, and what to hand back (nothing unless the handler sets it).
+    struct Call {
+        const HostCatalog::Entry& entry;
+        HostArgs args;
+        HostObject receiver;
+        HostValue result;
+    };
+    using Handler = void (*)(DesktopHost&, Call&);
+    // What each catalogue method does, by name.
+    static const std::unordered_map<std::string, Handler>& handlers();
+    HostValue handle(const HostCatalog::Entry& entry, Handler handler, const HostArgs& args);
     void writeLog(const HostCatalog::Entry& entry, const HostArgs& args);
     void after(float seconds, const std::string& key, std::function<void()> fn);
 
     void showBox(const char* name, const std::string& text, float y, float width, float height,
                  unsigned char r, unsigned char g, unsigned char b, int z);
     void hideBox(const char* name);
+    void showBanner(bool admob, bool shown);
+    void showRectangle(bool admob, bool game, bool shown);
     // A full-screen cover with a countdown; onEnd(true) when it ran out, onEnd(false)
     // when skipped by a tap (only if skippable).
     void showCover(const char* name, const std::string& title, const std::string& detail, float seconds,

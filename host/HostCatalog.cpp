@@ -36,7 +36,7 @@ const std::vector<HostCatalog::Entry>& HostCatalog::methods() {
         {A, "showLocalNotification", "(Ljava/lang/String;II)V"},
         {A, "sendEventTracking", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V"},
         {AlertClass, "createInstance", "()Ljava/lang/Object;"},
-        {AlertClass, "showAlertView", "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;I)V"},
+        {AlertClass, "showAlertView", "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;I)V", true},
     };
     return list;
 }

@@ -10,6 +10,7 @@ public:
         const char* classPath;
         const char* name;
         const char* signature;
+        bool instance = false;  // called on an object: the receiver comes before the Java arguments
     };
 
     static constexpr const char* ActivityClass = "jp/co/Tessra/AppActivity";

@@ -9,7 +9,7 @@
 TestHost::TestHost() {
     for (const HostCatalog::Entry& e : HostCatalog::methods()) {
         const std::string classPath = e.classPath, name = e.name, signature = e.signature;
-        const bool instance = name == "showAlertView";
+        const bool instance = e.instance;
         HostBridge::registerMethod(classPath, name, signature, [this, classPath, name, signature, instance](const HostArgs& args) {
             Call c{classPath, name, signature, args};
             if (instance && !c.args.empty()) c.args.erase(c.args.begin());

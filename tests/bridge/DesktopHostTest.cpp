@@ -9,6 +9,7 @@
 #include "HostBridge.h"
 #include "NativeCodeLauncher.h"
 #include "StageManager.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 
 namespace {
@@ -74,6 +75,12 @@ TEST_F(DesktopHostTest, EveryCallIsOneJsonLineInTheWritableDirectory) {
     auto again = make();
     NativeCodeLauncher::getInstance()->showAdmobBanner(false);
     EXPECT_EQ(readLog(again->logPath()).size(), 6u);
+}
+
+TEST_F(DesktopHostTest, EveryCatalogueMethodHasAHandler) {
+    engine::Log::clearCaptured();
+    auto desktop = make();
+    EXPECT_EQ(engine::Log::captured().find("no handler"), std::string::npos) << engine::Log::captured();
 }
 
 TEST_F(DesktopHostTest, BannersAndRectanglesAreBoxesOverTheGame) {
