@@ -91,6 +91,10 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 long area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
+bool samePoint(const SDL_FPoint& a, const SDL_FPoint& b) { return a.x == b.x && a.y == b.y; }
+// The pixels whose centres lie inside, as the triangle rasteriser picks them, so
+// neighbouring tiles meet without gaps or overlaps whichever way they are drawn.
+int pixelEdge(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* s) : renderer_(r), surface_(s) {
@@ -616,192 +620,199 @@ void SdlRenderer::drawClipped(const RenderQueue& queue, std::vector<Item>& items
     SDL_RenderFillRectF(renderer_, &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    SDL_Texture* current = nullptr;
-    auto use = [&](SDL_Texture* tex) {
-        if (tex != current) {
-            flush(current);
-            current = tex;
-        }
-    };
-    auto sequential = [&](const SDL_Vertex* v, int n) {
-        for (int i = 0; i < n; ++i) {
-            indices_.push_back(static_cast<int>(batch_.size()));
-            batch_.push_back(v[i]);
-        }
-    };
-    // A turned (not skewed) picture as one rotated copy: still several times faster than
-    // textured triangles in the software renderer.
-    auto copyTurned = [&](SDL_Texture* tex, int texW, int texH, const SDL_Vertex& bl, const SDL_Vertex& br,
-                          const SDL_Vertex& tl, const std::string* path) {
-        const float ex = br.position.x - bl.position.x, ey = br.position.y - bl.position.y;
-        const float fx = tl.position.x - bl.position.x, fy = tl.position.y - bl.position.y;
-        const float w = std::hypot(ex, ey), h = std::hypot(fx, fy);
-        if (w < 1.f || h < 1.f || std::fabs(ex * fx + ey * fy) > 1e-3f * w * h) return false;
-        // Output y runs down: an unmirrored picture has its top edge counter-clockwise of its x edge.
-        const bool mirrored = ex * fy - ey * fx > 0.f;
-        int flip = SDL_FLIP_NONE;
-        if (bl.tex_coord.x > br.tex_coord.x) flip |= SDL_FLIP_HORIZONTAL;
-        if ((tl.tex_coord.y > bl.tex_coord.y) != mirrored) flip |= SDL_FLIP_VERTICAL;
-        const int sx0 = static_cast<int>(std::lround(std::min(bl.tex_coord.x, br.tex_coord.x) * texW));
-        const int sx1 = static_cast<int>(std::lround(std::max(bl.tex_coord.x, br.tex_coord.x) * texW));
-        const int sy0 = static_cast<int>(std::lround(std::min(bl.tex_coord.y, tl.tex_coord.y) * texH));
-        const int sy1 = static_cast<int>(std::lround(std::max(bl.tex_coord.y, tl.tex_coord.y) * texH));
-        const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-        if (src.w <= 0 || src.h <= 0) return true;
-        flush(current);
-        const float cx = bl.position.x + (ex + fx) / 2, cy = bl.position.y + (ey + fy) / 2;
-        const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
-        const double angle = std::atan2(ey, ex) * 180.0 / 3.14159265358979;
-        SDL_Rect at;
-        SDL_Texture* p = preparedTurned(path, tex, src, dst, angle, flip, bl.color, at);
-        if (p) {
-            SDL_SetTextureColorMod(p, 255, 255, 255);
-            SDL_SetTextureAlphaMod(p, 255);
-            const SDL_Rect from{0, 0, at.w, at.h};
-            SDL_RenderCopy(renderer_, p, &from, &at);
-            return true;
-        }
-        SDL_SetTextureColorMod(tex, bl.color.r, bl.color.g, bl.color.b);
-        SDL_SetTextureAlphaMod(tex, bl.color.a);
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
-        return true;
-    };
-    // Upright quads whose picture is not turned are copied with SDL_RenderCopy: in the software
-    // renderer a blit is about ten times faster than textured triangles. Every other quad is two
-    // triangles with vertices of their own: SDL's software renderer takes two triangles sharing
-    // an edge that form an upright rectangle for one blit, reading the picture's orientation
-    // from two corners only, which squashed and mirrored quarter-turned pictures and text.
-    auto quad = [&](SDL_Texture* tex, int texW, int texH, const SDL_Vertex& bl, const SDL_Vertex& br,
-                    const SDL_Vertex& tr, const SDL_Vertex& tl, const std::string* path) {
-        const bool upright = bl.position.y == br.position.y && tl.position.y == tr.position.y &&
-                             bl.position.x == tl.position.x && br.position.x == tr.position.x;
-        // A see-through colour blends faster as triangles than as a filled rectangle.
-        if (!upright || (!tex && bl.color.a != 255)) {
-            if (tex && copyTurned(tex, texW, texH, bl, br, tl, path)) return;
-            use(tex);
-            const SDL_Vertex v[6] = {bl, br, tr, bl, tr, tl};
-            sequential(v, 6);
-            return;
-        }
-        flush(current);  // what came before stays below
-        // The pixels whose centres lie inside, as the triangle rasteriser picks them, so
-        // neighbouring tiles meet without gaps or overlaps whichever way they are drawn.
-        auto edge = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
-        const int x0 = edge(std::min(bl.position.x, br.position.x)), x1 = edge(std::max(bl.position.x, br.position.x));
-        const int y0 = edge(std::min(bl.position.y, tl.position.y)), y1 = edge(std::max(bl.position.y, tl.position.y));
-        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-        if (dst.w <= 0 || dst.h <= 0) return;
-        const SDL_Color& c = bl.color;
-        if (!tex) {
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(renderer_, &dst);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            return;
-        }
-        const bool mirrored = bl.position.x > br.position.x, upsideDown = bl.position.y < tl.position.y;
-        const SDL_FPoint& left = mirrored ? br.tex_coord : bl.tex_coord;
-        const SDL_FPoint& right = mirrored ? bl.tex_coord : br.tex_coord;
-        const SDL_FPoint& top = upsideDown ? bl.tex_coord : tl.tex_coord;
-        const SDL_FPoint& bottom = upsideDown ? tl.tex_coord : bl.tex_coord;
-        int flip = SDL_FLIP_NONE;
-        if (left.x > right.x) flip |= SDL_FLIP_HORIZONTAL;
-        if (top.y > bottom.y) flip |= SDL_FLIP_VERTICAL;
-        const int sx0 = static_cast<int>(std::lround(std::min(left.x, right.x) * texW));
-        const int sx1 = static_cast<int>(std::lround(std::max(left.x, right.x) * texW));
-        const int sy0 = static_cast<int>(std::lround(std::min(top.y, bottom.y) * texH));
-        const int sy1 = static_cast<int>(std::lround(std::max(top.y, bottom.y) * texH));
-        SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-        if (src.w <= 0 || src.h <= 0) return;
-        SDL_Color mod = c;
-        const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-        if (SDL_Texture* p = path ? prepared(*path, tex, src, dst.w, dst.h, c) : nullptr) {
-            tex = p;
-            src = SDL_Rect{0, 0, dst.w, dst.h};
-            mod = SDL_Color{255, 255, 255, 255};
-        } else if (software_ && (!plain || src.w != dst.w || src.h != dst.h)) {
-            // Scaled and tinted the way a prepared picture is, so the pixels do not depend on
-            // whether it was prepared yet, and copied 1:1, which SDL clips exactly (a clipped
-            // scaled copy samples the picture differently from the whole copy).
-            if (SDL_Texture* t = scratch(dst.w, dst.h)) {
-                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-                SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(tex, c.a);
-                const SDL_Rect to{0, 0, dst.w, dst.h};
-                SDL_RenderCopy(renderer_, tex, &src, &to);
-                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-                setTarget(frameTarget_);
-                tex = t;
-                src = to;
-                mod = SDL_Color{255, 255, 255, 255};
-            }
-        }
-        SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
-        SDL_SetTextureAlphaMod(tex, mod.a);
-        if (flip == SDL_FLIP_NONE)
-            SDL_RenderCopy(renderer_, tex, &src, &dst);
-        else
-            SDL_RenderCopyEx(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    };
-    auto same = [](const SDL_FPoint& a, const SDL_FPoint& b) { return a.x == b.x && a.y == b.y; };
+    batchTexture_ = nullptr;
     for (size_t n = 0; n < queue.commands.size(); ++n) {
         const DrawCommand& c = queue.commands[n];
         if (!intersects(items[n].bounds, clip_)) continue;
         const SDL_Color col{c.color.r, c.color.g, c.color.b, c.color.a};
-        if (c.kind == DrawCommand::Kind::Triangles) {
-            use(nullptr);
-            std::vector<SDL_Vertex> v(c.vertices.size());
-            for (size_t i = 0; i < c.vertices.size(); ++i) v[i] = SDL_Vertex{toOutput(c.vertices[i]), col, {0, 0}};
-            size_t i = 0;
-            for (; i + 6 <= v.size(); i += 3) {
-                // A rectangle as (a, b, c), (a, c, d) may share vertices (filled as one rect).
-                if (same(v[i].position, v[i + 3].position) && same(v[i + 2].position, v[i + 4].position)) {
-                    quad(nullptr, 0, 0, v[i], v[i + 1], v[i + 2], v[i + 5], nullptr);
-                    i += 3;
-                } else {
-                    sequential(&v[i], 3);
-                }
-            }
-            if (i < v.size()) sequential(&v[i], static_cast<int>(v.size() - i));
-        } else if (c.kind == DrawCommand::Kind::Image) {
-            const Tex& entry = textureEntry(c.image);
-            const int w = entry.w, h = entry.h;
-            SDL_Texture* tex = entry.t;
-            if (!tex || w == 0 || h == 0) continue;
-            if (entry.isUniform) {
-                // One colour: a filled quad of the picture's colour times the tint and opacity.
-                const SDL_Color& u = entry.uniform;
-                const SDL_Color f{static_cast<Uint8>(u.r * col.r / 255), static_cast<Uint8>(u.g * col.g / 255),
-                                  static_cast<Uint8>(u.b * col.b / 255), static_cast<Uint8>(u.a * col.a / 255)};
-                if (f.a == 0) continue;
-                SDL_Vertex bl{toOutput(c.corners[0]), f, {0, 0}}, br{toOutput(c.corners[1]), f, {0, 0}},
-                    tr{toOutput(c.corners[2]), f, {0, 0}}, tl{toOutput(c.corners[3]), f, {0, 0}};
-                quad(nullptr, 0, 0, bl, br, tr, tl, nullptr);
-                continue;
-            }
-            // SDL rejects a whole geometry call if a texture coordinate leaves 0..1.
-            float u0 = std::clamp(c.source.origin.x / w, 0.f, 1.f);
-            float u1 = std::clamp((c.source.origin.x + c.source.size.width) / w, 0.f, 1.f);
-            float v0 = std::clamp(c.source.origin.y / h, 0.f, 1.f);
-            float v1 = std::clamp((c.source.origin.y + c.source.size.height) / h, 0.f, 1.f);
-            if (c.flipX) std::swap(u0, u1);
-            if (c.flipY) std::swap(v0, v1);
-            SDL_Vertex bl{toOutput(c.corners[0]), col, {u0, v1}}, br{toOutput(c.corners[1]), col, {u1, v1}},
-                tr{toOutput(c.corners[2]), col, {u1, v0}}, tl{toOutput(c.corners[3]), col, {u0, v0}};
-            lastPrepared_ = nullptr;
-            quad(tex, w, h, bl, br, tr, tl, &c.image);
-            if (lastPrepared_) items[n].cached = lastPrepared_;
+        if (c.kind == DrawCommand::Kind::Triangles)
+            drawTriangles(c, col);
+        else if (c.kind == DrawCommand::Kind::Image)
+            drawImage(c, col, items[n]);
+        else
+            drawText(c, col);
+    }
+    flush(batchTexture_);
+    batchTexture_ = nullptr;
+}
+
+void SdlRenderer::useTexture(SDL_Texture* tex) {
+    if (tex != batchTexture_) {
+        flush(batchTexture_);
+        batchTexture_ = tex;
+    }
+}
+
+void SdlRenderer::appendVertices(const SDL_Vertex* v, int n) {
+    for (int i = 0; i < n; ++i) {
+        indices_.push_back(static_cast<int>(batch_.size()));
+        batch_.push_back(v[i]);
+    }
+}
+
+void SdlRenderer::drawTriangles(const DrawCommand& c, const SDL_Color& col) {
+    useTexture(nullptr);
+    std::vector<SDL_Vertex> v(c.vertices.size());
+    for (size_t i = 0; i < c.vertices.size(); ++i) v[i] = SDL_Vertex{toOutput(c.vertices[i]), col, {0, 0}};
+    size_t i = 0;
+    for (; i + 6 <= v.size(); i += 3) {
+        // A rectangle as (a, b, c), (a, c, d) may share vertices (filled as one rect).
+        if (samePoint(v[i].position, v[i + 3].position) && samePoint(v[i + 2].position, v[i + 4].position)) {
+            drawQuad(nullptr, 0, 0, v[i], v[i + 1], v[i + 2], v[i + 5], nullptr);
+            i += 3;
         } else {
-            // Text: rasterised at output resolution, placed inside its box.
-            Vec2 p[4];
-            TextTexture* tt = nullptr;
-            if (!textCorners(c, p, &tt)) continue;
-            SDL_Vertex bl{toOutput(p[0]), col, {0, 1}}, br{toOutput(p[1]), col, {1, 1}},
-                tr{toOutput(p[2]), col, {1, 0}}, tl{toOutput(p[3]), col, {0, 0}};
-            quad(tt->texture, tt->w, tt->h, bl, br, tr, tl, nullptr);
+            appendVertices(&v[i], 3);
         }
     }
-    flush(current);
+    if (i < v.size()) appendVertices(&v[i], static_cast<int>(v.size() - i));
+}
+
+void SdlRenderer::drawImage(const DrawCommand& c, const SDL_Color& col, Item& item) {
+    const Tex& entry = textureEntry(c.image);
+    const int w = entry.w, h = entry.h;
+    SDL_Texture* tex = entry.t;
+    if (!tex || w == 0 || h == 0) return;
+    if (entry.isUniform) {
+        // One colour: a filled quad of the picture's colour times the tint and opacity.
+        const SDL_Color& u = entry.uniform;
+        const SDL_Color f{static_cast<Uint8>(u.r * col.r / 255), static_cast<Uint8>(u.g * col.g / 255),
+                          static_cast<Uint8>(u.b * col.b / 255), static_cast<Uint8>(u.a * col.a / 255)};
+        if (f.a == 0) return;
+        SDL_Vertex bl{toOutput(c.corners[0]), f, {0, 0}}, br{toOutput(c.corners[1]), f, {0, 0}},
+            tr{toOutput(c.corners[2]), f, {0, 0}}, tl{toOutput(c.corners[3]), f, {0, 0}};
+        drawQuad(nullptr, 0, 0, bl, br, tr, tl, nullptr);
+        return;
+    }
+    // SDL rejects a whole geometry call if a texture coordinate leaves 0..1.
+    float u0 = std::clamp(c.source.origin.x / w, 0.f, 1.f);
+    float u1 = std::clamp((c.source.origin.x + c.source.size.width) / w, 0.f, 1.f);
+    float v0 = std::clamp(c.source.origin.y / h, 0.f, 1.f);
+    float v1 = std::clamp((c.source.origin.y + c.source.size.height) / h, 0.f, 1.f);
+    if (c.flipX) std::swap(u0, u1);
+    if (c.flipY) std::swap(v0, v1);
+    SDL_Vertex bl{toOutput(c.corners[0]), col, {u0, v1}}, br{toOutput(c.corners[1]), col, {u1, v1}},
+        tr{toOutput(c.corners[2]), col, {u1, v0}}, tl{toOutput(c.corners[3]), col, {u0, v0}};
+    lastPrepared_ = nullptr;
+    drawQuad(tex, w, h, bl, br, tr, tl, &c.image);
+    if (lastPrepared_) item.cached = lastPrepared_;
+}
+
+void SdlRenderer::drawText(const DrawCommand& c, const SDL_Color& col) {
+    // Rasterised at output resolution, placed inside its box.
+    Vec2 p[4];
+    TextTexture* tt = nullptr;
+    if (!textCorners(c, p, &tt)) return;
+    SDL_Vertex bl{toOutput(p[0]), col, {0, 1}}, br{toOutput(p[1]), col, {1, 1}},
+        tr{toOutput(p[2]), col, {1, 0}}, tl{toOutput(p[3]), col, {0, 0}};
+    drawQuad(tt->texture, tt->w, tt->h, bl, br, tr, tl, nullptr);
+}
+
+bool SdlRenderer::copyTurned(SDL_Texture* tex, int texW, int texH, const SDL_Vertex& bl, const SDL_Vertex& br,
+                             const SDL_Vertex& tl, const std::string* path) {
+    const float ex = br.position.x - bl.position.x, ey = br.position.y - bl.position.y;
+    const float fx = tl.position.x - bl.position.x, fy = tl.position.y - bl.position.y;
+    const float w = std::hypot(ex, ey), h = std::hypot(fx, fy);
+    if (w < 1.f || h < 1.f || std::fabs(ex * fx + ey * fy) > 1e-3f * w * h) return false;
+    // Output y runs down: an unmirrored picture has its top edge counter-clockwise of its x edge.
+    const bool mirrored = ex * fy - ey * fx > 0.f;
+    int flip = SDL_FLIP_NONE;
+    if (bl.tex_coord.x > br.tex_coord.x) flip |= SDL_FLIP_HORIZONTAL;
+    if ((tl.tex_coord.y > bl.tex_coord.y) != mirrored) flip |= SDL_FLIP_VERTICAL;
+    const int sx0 = static_cast<int>(std::lround(std::min(bl.tex_coord.x, br.tex_coord.x) * texW));
+    const int sx1 = static_cast<int>(std::lround(std::max(bl.tex_coord.x, br.tex_coord.x) * texW));
+    const int sy0 = static_cast<int>(std::lround(std::min(bl.tex_coord.y, tl.tex_coord.y) * texH));
+    const int sy1 = static_cast<int>(std::lround(std::max(bl.tex_coord.y, tl.tex_coord.y) * texH));
+    const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    if (src.w <= 0 || src.h <= 0) return true;
+    flush(batchTexture_);
+    const float cx = bl.position.x + (ex + fx) / 2, cy = bl.position.y + (ey + fy) / 2;
+    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    const double angle = std::atan2(ey, ex) * 180.0 / 3.14159265358979;
+    SDL_Rect at;
+    SDL_Texture* p = preparedTurned(path, tex, src, dst, angle, flip, bl.color, at);
+    if (p) {
+        SDL_SetTextureColorMod(p, 255, 255, 255);
+        SDL_SetTextureAlphaMod(p, 255);
+        const SDL_Rect from{0, 0, at.w, at.h};
+        SDL_RenderCopy(renderer_, p, &from, &at);
+        return true;
+    }
+    SDL_SetTextureColorMod(tex, bl.color.r, bl.color.g, bl.color.b);
+    SDL_SetTextureAlphaMod(tex, bl.color.a);
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
+}
+
+void SdlRenderer::drawQuad(SDL_Texture* tex, int texW, int texH, const SDL_Vertex& bl, const SDL_Vertex& br,
+                           const SDL_Vertex& tr, const SDL_Vertex& tl, const std::string* path) {
+    const bool upright = bl.position.y == br.position.y && tl.position.y == tr.position.y &&
+                         bl.position.x == tl.position.x && br.position.x == tr.position.x;
+    // A see-through colour blends faster as triangles than as a filled rectangle.
+    if (!upright || (!tex && bl.color.a != 255)) {
+        if (tex && copyTurned(tex, texW, texH, bl, br, tl, path)) return;
+        useTexture(tex);
+        const SDL_Vertex v[6] = {bl, br, tr, bl, tr, tl};
+        appendVertices(v, 6);
+        return;
+    }
+    flush(batchTexture_);  // what came before stays below
+    const int x0 = pixelEdge(std::min(bl.position.x, br.position.x));
+    const int x1 = pixelEdge(std::max(bl.position.x, br.position.x));
+    const int y0 = pixelEdge(std::min(bl.position.y, tl.position.y));
+    const int y1 = pixelEdge(std::max(bl.position.y, tl.position.y));
+    const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+    if (dst.w <= 0 || dst.h <= 0) return;
+    const SDL_Color& c = bl.color;
+    if (!tex) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &dst);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    const bool mirrored = bl.position.x > br.position.x, upsideDown = bl.position.y < tl.position.y;
+    const SDL_FPoint& left = mirrored ? br.tex_coord : bl.tex_coord;
+    const SDL_FPoint& right = mirrored ? bl.tex_coord : br.tex_coord;
+    const SDL_FPoint& top = upsideDown ? bl.tex_coord : tl.tex_coord;
+    const SDL_FPoint& bottom = upsideDown ? tl.tex_coord : bl.tex_coord;
+    int flip = SDL_FLIP_NONE;
+    if (left.x > right.x) flip |= SDL_FLIP_HORIZONTAL;
+    if (top.y > bottom.y) flip |= SDL_FLIP_VERTICAL;
+    const int sx0 = static_cast<int>(std::lround(std::min(left.x, right.x) * texW));
+    const int sx1 = static_cast<int>(std::lround(std::max(left.x, right.x) * texW));
+    const int sy0 = static_cast<int>(std::lround(std::min(top.y, bottom.y) * texH));
+    const int sy1 = static_cast<int>(std::lround(std::max(top.y, bottom.y) * texH));
+    SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    if (src.w <= 0 || src.h <= 0) return;
+    SDL_Color mod = c;
+    const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    if (SDL_Texture* p = path ? prepared(*path, tex, src, dst.w, dst.h, c) : nullptr) {
+        tex = p;
+        src = SDL_Rect{0, 0, dst.w, dst.h};
+        mod = SDL_Color{255, 255, 255, 255};
+    } else if (software_ && (!plain || src.w != dst.w || src.h != dst.h)) {
+        // Scaled and tinted the way a prepared picture is, so the pixels do not depend on
+        // whether it was prepared yet, and copied 1:1, which SDL clips exactly (a clipped
+        // scaled copy samples the picture differently from the whole copy).
+        if (SDL_Texture* t = scratch(dst.w, dst.h)) {
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tex, c.a);
+            const SDL_Rect to{0, 0, dst.w, dst.h};
+            SDL_RenderCopy(renderer_, tex, &src, &to);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            setTarget(frameTarget_);
+            tex = t;
+            src = to;
+            mod = SDL_Color{255, 255, 255, 255};
+        }
+    }
+    SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(tex, mod.a);
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopy(renderer_, tex, &src, &dst);
+    else
+        SDL_RenderCopyEx(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderer::evict() {

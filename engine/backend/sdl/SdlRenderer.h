@@ -71,6 +71,24 @@ private:
     // Draws the items of `queue` that touch `clips` (output pixels), each area cleared first.
     void draw(const RenderQueue& queue, std::vector<Item>& items, const std::vector<SDL_Rect>& clips);
     void drawClipped(const RenderQueue& queue, std::vector<Item>& items);
+    // One draw list item into the current clip, batched with its neighbours where it can be.
+    void drawTriangles(const DrawCommand& c, const SDL_Color& col);
+    void drawImage(const DrawCommand& c, const SDL_Color& col, Item& item);
+    void drawText(const DrawCommand& c, const SDL_Color& col);
+    // Upright quads whose picture is not turned are copied with SDL_RenderCopy: in the software
+    // renderer a blit is about ten times faster than textured triangles. Every other quad is two
+    // triangles with vertices of their own: SDL's software renderer takes two triangles sharing
+    // an edge that form an upright rectangle for one blit, reading the picture's orientation
+    // from two corners only, which squashed and mirrored quarter-turned pictures and text.
+    void drawQuad(SDL_Texture* tex, int texW, int texH, const SDL_Vertex& bl, const SDL_Vertex& br,
+                  const SDL_Vertex& tr, const SDL_Vertex& tl, const std::string* path);
+    // A turned (not skewed) picture as one rotated copy: still several times faster than
+    // textured triangles in the software renderer. false: it is skewed, draw it as triangles.
+    bool copyTurned(SDL_Texture* tex, int texW, int texH, const SDL_Vertex& bl, const SDL_Vertex& br,
+                    const SDL_Vertex& tl, const std::string* path);
+    // The batch is drawn before one with another texture starts.
+    void useTexture(SDL_Texture* tex);
+    void appendVertices(const SDL_Vertex* v, int n);
     // Drops cached text and prepared pictures not used for a while.
     void evict();
     // Hashes of the items (bounds come later, only for those that changed).
@@ -121,6 +139,7 @@ private:
     // blits need no conversion. 0 elsewhere.
     Uint32 textureFormat_ = 0;
     std::vector<SDL_Vertex> batch_;
+    SDL_Texture* batchTexture_ = nullptr;  // of batch_
     std::vector<int> indices_;
     float scale_ = 1.f, offX_ = 0.f, offY_ = 0.f, designH_ = 1136.f, designW_ = 640.f;
     uint64_t frame_ = 0;
