@@ -9,13 +9,12 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/io/DownloadPoster.h"
 #include "engine/io/SafeFile.h"
 
 namespace engine {
 namespace {
 
-std::mutex g_posterMutex;
-Downloader::MainThreadPoster g_defaultPoster;
 std::once_flag g_curlInit;
 
 bool hasScheme(const std::string& url, const char* scheme) {
@@ -63,18 +62,10 @@ int onProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-void Downloader::setDefaultPoster(MainThreadPoster poster) {
-    std::lock_guard<std::mutex> lock(g_posterMutex);
-    g_defaultPoster = std::move(poster);
-}
+void Downloader::setDefaultPoster(MainThreadPoster poster) { DownloadPoster::setDefault(std::move(poster)); }
 
-Downloader::Downloader(MainThreadPoster poster) : Downloader(std::move(poster), Limits{}) {}
-
-Downloader::Downloader(MainThreadPoster poster, Limits limits) : poster_(std::move(poster)), limits_(limits) {
-    if (!poster_) {
-        std::lock_guard<std::mutex> lock(g_posterMutex);
-        poster_ = g_defaultPoster;
-    }
+Downloader::Downloader(MainThreadPoster poster, Limits limits)
+    : poster_(DownloadPoster::orDefault(std::move(poster))), limits_(limits) {
     std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     worker_ = std::thread([this] { run(); });
 }

@@ -38,7 +38,7 @@ public:
     // worker thread.
     static void setDefaultPoster(MainThreadPoster poster);
 
-    explicit Downloader(MainThreadPoster poster = {});
+    explicit Downloader(MainThreadPoster poster = {}) : Downloader(std::move(poster), Limits{}) {}
     Downloader(MainThreadPoster poster, Limits limits);
     ~Downloader();
     Downloader(const Downloader&) = delete;

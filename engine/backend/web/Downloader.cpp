@@ -13,13 +13,11 @@
 #include <map>
 
 #include "engine/base/Log.h"
+#include "engine/io/DownloadPoster.h"
 #include "engine/io/SafeFile.h"
 
 namespace engine {
 namespace {
-
-std::mutex g_posterMutex;
-Downloader::MainThreadPoster g_defaultPoster;
 
 bool hasScheme(const std::string& url, const char* scheme) {
     const size_t n = std::strlen(scheme);
@@ -151,18 +149,10 @@ void startNext(const std::shared_ptr<WebQueue>& q) {
 
 }  // namespace
 
-void Downloader::setDefaultPoster(MainThreadPoster poster) {
-    std::lock_guard<std::mutex> lock(g_posterMutex);
-    g_defaultPoster = std::move(poster);
-}
+void Downloader::setDefaultPoster(MainThreadPoster poster) { DownloadPoster::setDefault(std::move(poster)); }
 
-Downloader::Downloader(MainThreadPoster poster) : Downloader(std::move(poster), Limits{}) {}
-
-Downloader::Downloader(MainThreadPoster poster, Limits limits) : poster_(std::move(poster)), limits_(limits) {
-    if (!poster_) {
-        std::lock_guard<std::mutex> lock(g_posterMutex);
-        poster_ = g_defaultPoster;
-    }
+Downloader::Downloader(MainThreadPoster poster, Limits limits)
+    : poster_(DownloadPoster::orDefault(std::move(poster))), limits_(limits) {
     auto q = std::make_shared<WebQueue>();
     q->limits = limits_;
     auto delivery = delivery_;
