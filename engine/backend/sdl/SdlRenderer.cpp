@@ -706,7 +706,9 @@ void SdlRenderer::render(const RenderQueue& queue) {
     evict();
     items_ = std::move(items);
     lastCover_ = cover_;
-    if (!clips.empty()) last_ = queue;
+    // A list that drew nothing can still have gained or lost items that draw nothing (hidden
+    // or empty); the kept list must stay item for item with items_.
+    if (!clips.empty() || last_.commands.size() != items_.size()) last_ = queue;
     haveLast_ = true;
     lastW_ = ow;
     lastH_ = oh;
