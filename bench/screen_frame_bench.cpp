@@ -7,11 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppDelegate.h"
@@ -173,7 +175,15 @@ void screenFrames(benchmark::State& state, Screen screen, int trialType) {
         state.SkipWithError("the screen did not open");
         return;
     }
-    // Pictures and glyphs are loaded outside the timing.
+    // Pictures and glyphs are loaded outside the timing. The title's logo pictures are
+    // decoded in the background in the time a player waits for the logo; frames here run
+    // faster than that, so they wait for them.
+    if (screen == Screen::Title) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (const std::string& p : TitleScene::logoPictures())
+            while (!rig.renderer->hasPicture(p) && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     for (int i = 0; i < 30; ++i) rig.driver.step();
     Director* d = Director::getInstance();
     std::vector<double> all, drew, still;

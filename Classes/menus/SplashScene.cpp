@@ -82,6 +82,9 @@ bool SplashScene::init() {
         picture->setName("splash");
         addChild(picture.get());
     }
+    // Decoded while the document is on its way, so the title's logo plays smoothly from
+    // its first frame.
+    TitleScene::preloadLogo();
 
     // Callbacks come back on the main thread at the start of a frame; none arrives after
     // the downloader (and with it this screen) is gone.

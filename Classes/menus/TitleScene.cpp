@@ -23,6 +23,8 @@
 #include "engine/action/Animation.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/RenderBackend.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -71,9 +73,26 @@ engine::RefPtr<engine::Scene> TitleScene::createScene() {
 
 engine::RefPtr<TitleScene> TitleScene::create() { return engine::makeRef<TitleScene>(); }
 
+std::vector<std::string> TitleScene::logoPictures() {
+    std::vector<std::string> paths;
+    char name[32];
+    for (int i = 0; i < logoFrameCount; ++i) {
+        std::snprintf(name, sizeof name, logoFramePattern, i);
+        std::string full = engine::FileUtils::getInstance()->fullPathForFilename(name);
+        if (!full.empty()) paths.push_back(std::move(full));
+    }
+    return paths;
+}
+
+void TitleScene::preloadLogo() {
+    if (engine::RenderBackend* renderer = engine::Director::getInstance()->getRenderBackend())
+        renderer->preloadPictures(logoPictures());
+}
+
 bool TitleScene::init() {
     NativeCodeLauncher::getInstance()->sendScreenTracking(screenName);
     if (!engine::Layer::init()) return false;
+    preloadLogo();  // a no-op when the splash asked for them already
     const engine::Size win = Common::WinSize;
 
     if (auto bg = engine::Sprite::create(backgroundFile)) {

@@ -4,6 +4,9 @@
 // configuration turns the feature on, the reward-points button with its badge and popup.
 // Every entry rebuilds the buttons and listeners, shows the chosen banner and paces the
 // start-up full-screen ad; leaving takes the listeners and the demo board away.
+#include <string>
+#include <vector>
+
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 
@@ -46,6 +49,11 @@ public:
 
     static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<TitleScene> create();
+    // The logo animation's pictures (full paths), in the order they show.
+    static std::vector<std::string> logoPictures();
+    // Has the renderer ready the logo's pictures in the background: decoded on its first
+    // frame, each would stall the animation for a few milliseconds.
+    static void preloadLogo();
     bool init() override;
     const char* getDescription() const override { return "TitleScene"; }
 

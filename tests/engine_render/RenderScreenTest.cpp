@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/platform/Director.h"
@@ -278,6 +281,42 @@ TEST_F(RenderScreen, RepeatedFramesLookTheSame) {
         for (int x = 0; x < img.width; ++x)
             if (!near(img.at(x, y), later.at(x, y)[0], later.at(x, y)[1], later.at(x, y)[2], 2)) ++differing;
     EXPECT_EQ(differing, 0);
+}
+
+// Pictures readied ahead draw exactly as those decoded when first drawn: drawn at once
+// (some still queued or being decoded) and once all are ready. One that cannot be read
+// is never reported ready.
+TEST_F(RenderScreen, PreloadedPicturesDrawTheSame) {
+    std::vector<std::string> paths;
+    for (const char* name : {"render_red.png", "render_blue.png", "render_white.png", "render_disc.png",
+                             "render_halves.png", "render_bar.png"})
+        paths.push_back(FileUtils::getInstance()->fullPathForFilename(name));
+    const std::string missing = std::string(TESSRA_BINARY_DIR) + "/no_such_picture.png";
+    for (const bool wait : {false, true}) {
+        SCOPED_TRACE(wait ? "drawn once all were ready" : "drawn at once");
+        auto other = createOffscreenRenderer(640, 1136);
+        other->preloadPictures(paths);
+        other->preloadPictures({missing, paths[0]});
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (wait && std::chrono::steady_clock::now() < giveUp &&
+               !std::all_of(paths.begin(), paths.end(), [&](const std::string& p) { return other->hasPicture(p); }))
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (wait) {
+            for (const std::string& p : paths) EXPECT_TRUE(other->hasPicture(p)) << p;
+        }
+        RenderQueue queue;
+        Director::getInstance()->buildRenderQueue(queue);
+        other->render(queue);
+        const std::string again = path + (wait ? ".ready.png" : ".at-once.png");
+        ASSERT_TRUE(other->saveScreenshot(again));
+        const testpng::Image drawn = testpng::read(again);
+        ASSERT_TRUE(drawn.ok());
+        int differing = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) differing += img.at(x, y) != drawn.at(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_FALSE(other->hasPicture(missing));
+    }
 }
 
 // Another output size: the design area is scaled to fit and centred, bars stay black.

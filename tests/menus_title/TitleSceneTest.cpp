@@ -2,6 +2,7 @@
 // the demo board looping, the buttons, the start-up ad pacing, the reward badge and popup,
 // the host's video notifications, leaving and coming back, and a screenshot to look at.
 #include <filesystem>
+#include <set>
 
 #include "Block.h"
 #include "ColorMarks.h"
@@ -400,6 +401,41 @@ TEST_F(TitleSceneTest, TheMarksButtonPutsColourMarksOnTheDemoBoardAndKeepsTheCho
     driver.tap(centreOf(title->colorMarkButton));
     EXPECT_FALSE(ColorMarks::isOn());
     EXPECT_EQ(marked().second, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Decoded on first show, each logo picture would stall its frame: the splash has the
+// renderer ready them while it waits, and every picture the animation shows is one of them.
+TEST_F(TitleSceneTest, TheLogoPicturesAreReadyBeforeTheLogoShows) {
+    auto renderer = engine::createOffscreenRenderer(450, 800);
+    ASSERT_TRUE(renderer);
+    engine::Director::getInstance()->setRenderBackend(renderer.get());
+    struct Detach {
+        ~Detach() { engine::Director::getInstance()->setRenderBackend(nullptr); }
+    } detach;
+    serveDocument(shippedDocument().dump());
+    SplashScene* splash = startSplash();
+    ASSERT_TRUE(splash && settle(splash));
+    const std::vector<std::string> pictures = TitleScene::logoPictures();
+    ASSERT_EQ(pictures.size(), size_t(TitleScene::logoFrameCount));
+    // No frame has drawn the logo yet; only the splash's request can have readied them.
+    EXPECT_TRUE(stepUntil([&] {
+        for (const std::string& p : pictures)
+            if (!renderer->hasPicture(p)) return false;
+        return true;
+    })) << "the logo pictures were not readied";
+    ASSERT_EQ(runningTitle() ? runningTitle()->logo : nullptr, nullptr) << "the logo showed before the check";
+
+    std::set<std::string> shown;
+    for (int i = 0; i < 400 && shown.size() < pictures.size(); ++i) {
+        driver.step();
+        TitleScene* title = runningTitle();
+        if (title && title->logo) shown.insert(title->logo->getImagePath());
+    }
+    EXPECT_EQ(shown, std::set<std::string>(pictures.begin(), pictures.end()));
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ public:
     bool saveScreenshot(const std::string& p) override { return impl_ && impl_->saveScreenshot(p); }
     long lastDrawnArea() const override { return impl_ ? impl_->lastDrawnArea() : 0; }
     void setPartialRedraw(bool on) override { if (impl_) impl_->setPartialRedraw(on); }
+    void preloadPictures(const std::vector<std::string>& paths) override { if (impl_) impl_->preloadPictures(paths); }
+    bool hasPicture(const std::string& path) const override { return impl_ && impl_->hasPicture(path); }
 
 private:
     SDL_Surface* surface_ = nullptr;

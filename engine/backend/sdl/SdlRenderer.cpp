@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Director.h"
@@ -115,6 +116,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* s) : renderer_(r), surfac
 }
 
 SdlRenderer::~SdlRenderer() {
+    stopPreloading();
     for (auto& [k, t] : textures_)
         if (t.t) SDL_DestroyTexture(t.t);
     for (auto& [k, t] : texts_)
@@ -269,45 +271,162 @@ SDL_Texture* SdlRenderer::texture(const std::string& path, int& w, int& h) {
     return t.t;
 }
 
+SdlRenderer::Decoded SdlRenderer::decode(const std::string& path) const {
+    Decoded d;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (s && textureFormat_ && s->format->format != textureFormat_) {
+        if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, textureFormat_, 0)) {
+            SDL_FreeSurface(s);
+            s = c;
+        }
+    }
+    if (!s) {
+        d.error = IMG_GetError();
+        return d;
+    }
+    // A picture of one colour (a backdrop) is drawn as a filled rectangle.
+    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0)) {
+        SDL_LockSurface(rgba);
+        const auto* row0 = static_cast<const Uint32*>(rgba->pixels);
+        const Uint32 first = rgba->w > 0 && rgba->h > 0 ? row0[0] : 0;
+        bool same = rgba->w > 0 && rgba->h > 0;
+        for (int y = 0; same && y < rgba->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+            for (int x = 0; x < rgba->w; ++x)
+                if (row[x] != first) { same = false; break; }
+        }
+        if (same) {
+            const auto* b = reinterpret_cast<const Uint8*>(&first);
+            d.uniform = SDL_Color{b[0], b[1], b[2], b[3]};
+            d.isUniform = true;
+        }
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+    }
+    d.surface = s;
+    return d;
+}
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define TESSRA_PRELOAD_THREAD 0
+#else
+#define TESSRA_PRELOAD_THREAD 1
+#endif
+
+void SdlRenderer::preloadPictures(const std::vector<std::string>& paths) {
+    std::lock_guard<std::mutex> lock(preloadMutex_);
+    for (const std::string& p : paths) {
+        if (p.empty() || textures_.count(p) || preloaded_.count(p) || p == preloading_) continue;
+        if (std::find(preloadQueue_.begin(), preloadQueue_.end(), p) != preloadQueue_.end()) continue;
+        preloadQueue_.push_back(p);
+        toAdopt_.push_back(p);
+    }
+#if TESSRA_PRELOAD_THREAD
+    if (!preloadThread_.joinable() && !preloadQueue_.empty()) {
+        try {
+            preloadThread_ = std::thread([this] { preloadLoop(); });
+        } catch (const std::system_error&) {
+            // No worker: the pictures are decoded when first drawn, as without preloading.
+            preloadQueue_.clear();
+        }
+    }
+    preloadCv_.notify_all();
+#endif
+}
+
+bool SdlRenderer::hasPicture(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(preloadMutex_);
+    auto ready = textures_.find(path);
+    if (ready != textures_.end()) return ready->second.t != nullptr;
+    auto decoded = preloaded_.find(path);
+    return decoded != preloaded_.end() && decoded->second.surface != nullptr;
+}
+
+void SdlRenderer::preloadLoop() {
+    std::unique_lock<std::mutex> lock(preloadMutex_);
+    for (;;) {
+        preloadCv_.wait(lock, [this] { return preloadStop_ || !preloadQueue_.empty(); });
+        if (preloadStop_) return;
+        preloading_ = preloadQueue_.front();
+        preloadQueue_.pop_front();
+        lock.unlock();
+        Decoded d = decode(preloading_);
+        lock.lock();
+        preloaded_[preloading_] = std::move(d);
+        preloading_.clear();
+        preloadCv_.notify_all();
+    }
+}
+
+void SdlRenderer::stopPreloading() {
+    {
+        std::lock_guard<std::mutex> lock(preloadMutex_);
+        preloadStop_ = true;
+        preloadQueue_.clear();
+    }
+    preloadCv_.notify_all();
+    if (preloadThread_.joinable()) preloadThread_.join();
+    for (auto& [path, d] : preloaded_)
+        if (d.surface) SDL_FreeSurface(d.surface);
+    preloaded_.clear();
+}
+
+SdlRenderer::Decoded SdlRenderer::takeDecoded(const std::string& path) {
+    {
+        std::unique_lock<std::mutex> lock(preloadMutex_);
+        // The worker is on it: waiting costs less than decoding it twice.
+        preloadCv_.wait(lock, [&] { return preloading_ != path; });
+        auto done = preloaded_.find(path);
+        if (done != preloaded_.end()) {
+            Decoded d = std::move(done->second);
+            preloaded_.erase(done);
+            return d;
+        }
+        // Asked for but not reached yet: decoded here, now.
+        auto queued = std::find(preloadQueue_.begin(), preloadQueue_.end(), path);
+        if (queued != preloadQueue_.end()) preloadQueue_.erase(queued);
+    }
+    return decode(path);
+}
+
+void SdlRenderer::adoptPreloaded(int most) {
+    while (most > 0 && !toAdopt_.empty()) {
+        const std::string path = toAdopt_.front();
+        if (!textures_.count(path)) {
+            std::lock_guard<std::mutex> lock(preloadMutex_);
+            const bool pending = path == preloading_ ||
+                                 std::find(preloadQueue_.begin(), preloadQueue_.end(), path) != preloadQueue_.end();
+            if (pending) return;  // in order: the next frame looks again
+            if (!preloaded_.count(path)) {
+                toAdopt_.pop_front();  // dropped (the worker could not start)
+                continue;
+            }
+        }
+        toAdopt_.pop_front();
+        if (!textures_.count(path)) {
+            textureEntry(path);
+            --most;
+        }
+    }
+}
+
 const SdlRenderer::Tex& SdlRenderer::textureEntry(const std::string& path) {
     auto it = textures_.find(path);
     if (it == textures_.end()) {
         Tex t{nullptr, 0, 0, SDL_Color{0, 0, 0, 0}, false};
-        SDL_Surface* s = IMG_Load(path.c_str());
-        if (s && textureFormat_ && s->format->format != textureFormat_) {
-            if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, textureFormat_, 0)) {
-                SDL_FreeSurface(s);
-                s = c;
-            }
-        }
-        if (!s) {
-            ENGINE_LOG("Renderer: cannot load %s: %s", path.c_str(), IMG_GetError());
+        Decoded d = takeDecoded(path);
+        if (!d.surface) {
+            ENGINE_LOG("Renderer: cannot load %s: %s", path.c_str(), d.error.c_str());
         } else {
-            t.t = SDL_CreateTextureFromSurface(renderer_, s);
-            t.w = s->w;
-            t.h = s->h;
-            // A picture of one colour (a backdrop) is drawn as a filled rectangle.
-            if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0)) {
-                SDL_LockSurface(rgba);
-                const auto* row0 = static_cast<const Uint32*>(rgba->pixels);
-                const Uint32 first = rgba->w > 0 && rgba->h > 0 ? row0[0] : 0;
-                bool same = rgba->w > 0 && rgba->h > 0;
-                for (int y = 0; same && y < rgba->h; ++y) {
-                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
-                    for (int x = 0; x < rgba->w; ++x)
-                        if (row[x] != first) { same = false; break; }
-                }
-                if (same) {
-                    const auto* b = reinterpret_cast<const Uint8*>(&first);
-                    t.uniform = SDL_Color{b[0], b[1], b[2], b[3]};
-                    t.isUniform = true;
-                }
-                SDL_UnlockSurface(rgba);
-                SDL_FreeSurface(rgba);
-            }
-            SDL_FreeSurface(s);
+            t.t = SDL_CreateTextureFromSurface(renderer_, d.surface);
+            t.w = d.surface->w;
+            t.h = d.surface->h;
+            t.uniform = d.uniform;
+            t.isUniform = d.isUniform;
+            SDL_FreeSurface(d.surface);
             if (t.t) SDL_SetTextureBlendMode(t.t, SDL_BLENDMODE_BLEND);
         }
+        std::lock_guard<std::mutex> lock(preloadMutex_);
         it = textures_.emplace(path, t).first;
     }
     return it->second;
@@ -550,6 +669,14 @@ std::vector<SDL_Rect> SdlRenderer::damage(const RenderQueue& queue, std::vector<
 
 void SdlRenderer::render(const RenderQueue& queue) {
     ++frame_;
+#if !TESSRA_PRELOAD_THREAD
+    // Without a worker, one asked-for picture a frame is decoded here.
+    if (!toAdopt_.empty()) {
+        const std::string next = toAdopt_.front();
+        toAdopt_.pop_front();
+        textureEntry(next);
+    }
+#endif
     updateMapping();
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
@@ -571,6 +698,7 @@ void SdlRenderer::render(const RenderQueue& queue) {
     drawnArea_ = 0;
     for (const SDL_Rect& c : clips) drawnArea_ += area(c);
     if (!clips.empty()) draw(queue, items, clips);
+    adoptPreloaded(kAdoptPerFrame);
     // Prepared pictures and text of items not drawn this frame stay as fresh as if they had been.
     for (Item& it : items) {
         if (auto* p = static_cast<Prescaled*>(it.cached)) {
@@ -582,7 +710,9 @@ void SdlRenderer::render(const RenderQueue& queue) {
     evict();
     items_ = std::move(items);
     lastCover_ = cover_;
-    if (!clips.empty()) last_ = queue;
+    // A list that drew nothing can still have gained or lost items that draw nothing (hidden
+    // or empty); the kept list must stay item for item with items_.
+    if (!clips.empty() || last_.commands.size() != items_.size()) last_ = queue;
     haveLast_ = true;
     lastW_ = ow;
     lastH_ = oh;

@@ -8,9 +8,13 @@
 // of its own, since its back buffer is not kept after presenting.
 #include <SDL.h>
 
+#include <condition_variable>
+#include <deque>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +33,9 @@ public:
     bool saveScreenshot(const std::string& path) override;
     long lastDrawnArea() const override { return drawnArea_; }
     void setPartialRedraw(bool on) override { partial_ = on; }
+    // Decoded on a worker thread (in the browser, one a frame); made into textures when drawn.
+    void preloadPictures(const std::vector<std::string>& paths) override;
+    bool hasPicture(const std::string& path) const override;
     // The next frame is drawn whole (the window was uncovered or changed size).
     void invalidate() { haveLast_ = false; }
     // Output pixel -> design point (for mouse input).
@@ -112,6 +119,33 @@ private:
     SdlFontBook fonts_;
     struct Tex { SDL_Texture* t; int w, h; SDL_Color uniform; bool isUniform; };
     const Tex& textureEntry(const std::string& path);
+    // A picture read from its file in the pictures' format, not yet a texture. Touches no
+    // renderer state, so it may be made on any thread.
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        SDL_Color uniform{0, 0, 0, 0};
+        bool isUniform = false;
+        std::string error;
+    };
+    Decoded decode(const std::string& path) const;
+    // The decoded picture for path: the preloader's, else decoded now.
+    Decoded takeDecoded(const std::string& path);
+    // Makes up to `most` decoded pictures into textures, in the order they were asked for
+    // (a copy each, a fraction of a millisecond): a few every frame while the worker hands
+    // them over (a splash waiting, a cross-fade), so the frame that first shows one has
+    // nothing to make.
+    void adoptPreloaded(int most);
+    static constexpr int kAdoptPerFrame = 2;
+    std::deque<std::string> toAdopt_;  // asked for, not yet made into textures (main thread)
+    void preloadLoop();
+    void stopPreloading();
+    mutable std::mutex preloadMutex_;
+    std::condition_variable preloadCv_;
+    std::deque<std::string> preloadQueue_;
+    std::unordered_map<std::string, Decoded> preloaded_;
+    std::string preloading_;  // the path the worker is decoding
+    bool preloadStop_ = false;
+    std::thread preloadThread_;
     std::unordered_map<std::string, Tex> textures_;
     std::unordered_map<std::string, TextTexture> texts_;
     struct Prescaled {

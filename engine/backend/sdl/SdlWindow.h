@@ -18,6 +18,8 @@ public:
     bool saveScreenshot(const std::string& path) override;
     long lastDrawnArea() const override { return impl_->lastDrawnArea(); }
     void setPartialRedraw(bool on) override { impl_->setPartialRedraw(on); }
+    void preloadPictures(const std::vector<std::string>& paths) override { impl_->preloadPictures(paths); }
+    bool hasPicture(const std::string& path) const override { return impl_->hasPicture(path); }
     void pollEvents(const Callbacks& cb) override;
     double now() const override;
     void sleep(double seconds) override;
