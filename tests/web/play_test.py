@@ -198,14 +198,21 @@ def test_play(site, out):
         assert paths, "no cover of the board %s from %s" % (sorted(cells), starts)
         for path in paths:
             game.drag([cells[c] for c in path])
-        # The last cells may still be fading in: look again until the board settles.
+        # The last cells may still be fading in: look again until the board settles. The
+        # game is held still while a picture is taken, so a slow screenshot cannot let the
+        # result (one second after the clear) cover the board first; between looks it runs
+        # on for a moment (its frames step at most 0.1 s of game time each).
         deadline = time.time() + 10
         while True:
-            w, h, px = decode_png(b.screenshot(os.path.join(out, "solved.png")))
+            b.js("Module.pauseMainLoop()")
+            try:
+                w, h, px = decode_png(b.screenshot(os.path.join(out, "solved.png")))
+            finally:
+                b.js("Module.resumeMainLoop()")
             wrong = unfilled(game, px, cells, paths)
             if not wrong or time.time() > deadline:
                 break
-            time.sleep(0.3)
+            time.sleep(0.15)
         assert not wrong, wrong
         game.wait_node(lambda n: n["class"] == "ResultLayer", "the result screen", timeout=30)
         b.wait_for("Module.storeSaves > 0", 20, "the store saved to IndexedDB")
