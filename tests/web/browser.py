@@ -76,13 +76,19 @@ class Browser:
                     raise RuntimeError("chromedriver did not start")
                 time.sleep(0.1)
         chrome = shutil.which("chromium") or "/usr/bin/chromium"
+        args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                "--no-first-run", "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", "--disable-dev-shm-usage",
+                "--autoplay-policy=user-gesture-required", "--user-data-dir=" + self.profile,
+                "--window-size=%d,%d" % (device["width"], device["height"])]
+        # Chromium will not start as root with its sandbox on; everyone else keeps it.
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            args.append("--no-sandbox")
         caps = {"capabilities": {"alwaysMatch": {
             "browserName": "chrome",
             "goog:chromeOptions": {
                 "binary": chrome,
-                "args": ["--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                         "--autoplay-policy=user-gesture-required", "--user-data-dir=" + self.profile,
-                         "--window-size=%d,%d" % (device["width"], device["height"])],
+                "args": args,
                 "mobileEmulation": {"deviceMetrics": device},
             },
         }}}
