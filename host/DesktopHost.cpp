@@ -75,6 +75,26 @@ RefPtr<Label> text(const std::string& s, float size, const Size& box = Size::ZER
     return l;
 }
 
+// A modal box over a dimmed screen: the backdrop swallows every touch, so the game
+// underneath hears nothing until the box is closed. The box carries its title.
+RefPtr<LayerColor> modalBox(const std::string& name, const Size& size, const Color4B& colour,
+                            const std::string& title, float titleFromTop, LayerColor*& box) {
+    const Size vs = visibleSize();
+    RefPtr<LayerColor> backdrop = LayerColor::create(Color4B(0, 0, 0, 120), vs.width, vs.height);
+    backdrop->setName(name);
+    backdrop->setPosition(visibleOrigin());
+    onTap(backdrop.get(), true, nullptr);
+    RefPtr<LayerColor> b = LayerColor::create(colour, size.width, size.height);
+    b->setPosition((vs.width - size.width) / 2.f, (vs.height - size.height) / 2.f);
+    backdrop->addChild(b.get());
+    RefPtr<Label> t = text(title, 32.f, Size(size.width - 40.f, 0.f));
+    t->setTextColor(Color4B(20, 20, 20, 255));
+    t->setPosition(size.width / 2.f, size.height - titleFromTop);
+    b->addChild(t.get());
+    box = b.get();
+    return backdrop;
+}
+
 }  // namespace
 
 std::string DesktopHost::logLine(const std::string& classPath, const std::string& method, const std::string& signature,
@@ -389,20 +409,9 @@ bool DesktopHost::closePanel() {
 void DesktopHost::showPanel(const char* name, const std::string& title, const std::string& body) {
     Scene* overlay = Director::getInstance()->getOverlay();
     if (Node* old = overlay->getChildByName(name)) old->removeFromParent();
-    const Size vs = visibleSize();
-    RefPtr<LayerColor> backdrop = LayerColor::create(Color4B(0, 0, 0, 120), vs.width, vs.height);
-    backdrop->setName(name);
-    backdrop->setPosition(visibleOrigin());
-    onTap(backdrop.get(), true, nullptr);  // the game underneath hears nothing until it closes
-
     const float w = 580.f, h = 440.f;
-    RefPtr<LayerColor> box = LayerColor::create(Color4B(250, 250, 250, 255), w, h);
-    box->setPosition((vs.width - w) / 2.f, (vs.height - h) / 2.f);
-    backdrop->addChild(box.get());
-    RefPtr<Label> t = text(title, 32.f, Size(w - 40.f, 0.f));
-    t->setTextColor(Color4B(20, 20, 20, 255));
-    t->setPosition(w / 2.f, h - 45.f);
-    box->addChild(t.get());
+    LayerColor* box = nullptr;
+    RefPtr<LayerColor> backdrop = modalBox(name, Size(w, h), Color4B(250, 250, 250, 255), title, 45.f, box);
     RefPtr<Label> b = text(body, 24.f, Size(w - 40.f, 240.f));
     b->setName("body");
     b->setTextColor(Color4B(40, 40, 40, 255));
@@ -430,22 +439,10 @@ void DesktopHost::showPanel(const char* name, const std::string& title, const st
 void DesktopHost::showAlert(int64_t handle, const std::string& title, const std::string& message, int count,
                             const std::string& first, const std::string& second, int tag) {
     Scene* overlay = Director::getInstance()->getOverlay();
-    const Size vs = visibleSize();
     const std::string nodeName = std::string(AlertName) + "." + std::to_string(handle);
-
-    RefPtr<LayerColor> backdrop = LayerColor::create(Color4B(0, 0, 0, 120), vs.width, vs.height);
-    backdrop->setName(nodeName);
-    backdrop->setPosition(visibleOrigin());
-    onTap(backdrop.get(), true, nullptr);  // modal: the game underneath hears nothing
-
     const float w = 560.f, h = 360.f;
-    RefPtr<LayerColor> box = LayerColor::create(Color4B(245, 245, 245, 255), w, h);
-    box->setPosition((vs.width - w) / 2.f, (vs.height - h) / 2.f);
-    backdrop->addChild(box.get());
-    RefPtr<Label> t = text(title, 32.f, Size(w - 40.f, 0.f));
-    t->setTextColor(Color4B(20, 20, 20, 255));
-    t->setPosition(w / 2.f, h - 50.f);
-    box->addChild(t.get());
+    LayerColor* box = nullptr;
+    RefPtr<LayerColor> backdrop = modalBox(nodeName, Size(w, h), Color4B(245, 245, 245, 255), title, 50.f, box);
     RefPtr<Label> m = text(message, 26.f, Size(w - 40.f, 150.f));
     m->setTextColor(Color4B(40, 40, 40, 255));
     m->setPosition(w / 2.f, h / 2.f + 20.f);
