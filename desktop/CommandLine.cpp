@@ -6,10 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
-#include "Common.h"
+#include "StageCounts.h"
 
 namespace {
 
@@ -35,12 +36,22 @@ bool toReal(const std::string& s, double lo, double hi, double& out) {
     return *end == '\0' && std::isfinite(out) && out >= lo && out <= hi;
 }
 
-int stageCountOf(long long mode) {
-    static constexpr int kCounts[] = {Common::easyStageCount,  Common::normalStageCount, Common::hardStageCount,
-                                      Common::superStageCount, Common::specialStageCount, Common::godStageCount,
-                                      Common::ultimateStageCount};
-    return mode >= 1 && mode <= 7 ? kCounts[mode - 1] : 0;
+int stageCountOf(long long mode) { return mode >= 1 && mode <= StageCounts::modeCount ? StageCounts::offeredIn(static_cast<int>(mode)) : 0; }
+
+// "1..680 (Ultimate 1..679)": the stage range most modes offer, and the modes that differ.
+std::string stageRangesText() {
+    static constexpr const char* kNames[] = {"Easy", "Normal", "Hard", "Super", "Special", "God", "Ultimate"};
+    static_assert(std::size(kNames) == StageCounts::modeCount);
+    const int most = StageCounts::mostOffered();
+    std::string text = "1.." + std::to_string(most), odd;
+    for (int m = 1; m <= StageCounts::modeCount; ++m) {
+        if (StageCounts::offeredIn(m) == most) continue;
+        odd += (odd.empty() ? "" : ", ") + std::string(kNames[m - 1]) + " 1.." + std::to_string(StageCounts::offeredIn(m));
+    }
+    return odd.empty() ? text : text + " (" + odd + ")";
 }
+
+const std::string modeRangeText = "1.." + std::to_string(StageCounts::modeCount);
 
 bool endsWithPng(const std::string& path) {
     if (path.size() < 4) return false;
@@ -178,9 +189,10 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             if (!need(i, a, stage)) return false;
             auto colon = stage.find(':');
             long long m = 0, s = 0;
-            if (colon == std::string::npos || !toInt(stage.substr(0, colon), 1, 7, m) ||
+            if (colon == std::string::npos || !toInt(stage.substr(0, colon), 1, StageCounts::modeCount, m) ||
                 !toInt(stage.substr(colon + 1), 1, stageCountOf(m), s)) {
-                error = "--stage needs MODE:N with MODE 1..7 and N 1..680 (Ultimate 1..679), got \"" + stage + "\"";
+                error = "--stage needs MODE:N with MODE " + modeRangeText + " and N " + stageRangesText() + ", got \"" +
+                        stage + "\"";
                 return false;
             }
             stageMode = static_cast<int>(m);
@@ -194,9 +206,10 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
         } else if (a == "--create-stages") {
             if (i + 3 >= args.size()) { error = "--create-stages needs MODE START COUNT"; return false; }
             long long m, s, c;
-            if (!toInt(args[i + 1], 1, 7, m) || !toInt(args[i + 2], 1, 680, s) ||
+            if (!toInt(args[i + 1], 1, StageCounts::modeCount, m) || !toInt(args[i + 2], 1, StageCounts::mostOffered(), s) ||
                 !toInt(args[i + 3], 0, maxCreateCount, c)) {
-                error = "--create-stages needs MODE (1..7) START (1..680) COUNT (0.." +
+                error = "--create-stages needs MODE (" + modeRangeText + ") START (1.." +
+                        std::to_string(StageCounts::mostOffered()) + ") COUNT (0.." +
                         std::to_string(maxCreateCount) + ")";
                 return false;
             }

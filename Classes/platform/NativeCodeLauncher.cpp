@@ -7,7 +7,6 @@
 
 #include "Common.h"
 #include "HostBridge.h"
-#include "StageManager.h"
 #include "UDManager.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -28,8 +27,6 @@ void post(const char* eventName) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName);
 }
 
-int movieType() { return StageManager::getInstance()->movieType; }
-
 }  // namespace
 
 NativeCodeLauncher* NativeCodeLauncher::getInstance() {
@@ -39,15 +36,19 @@ NativeCodeLauncher* NativeCodeLauncher::getInstance() {
 }
 
 void NativeCodeLauncher::attachGame(const Structs::gameDataStructure* configuration,
-                                    std::function<void()> pointsMovieRewarded) {
+                                    std::function<void()> pointsMovieRewarded,
+                                    std::function<int()> totalStageCount) {
     configuration_ = configuration;
     pointsMovieRewarded_ = std::move(pointsMovieRewarded);
+    totalStageCount_ = std::move(totalStageCount);
     // A reward paid out before the game existed still counts.
     if (pendingPointsReward_ && pointsMovieRewarded_) {
         pendingPointsReward_ = false;
         pointsMovieRewarded_();
     }
 }
+
+void NativeCodeLauncher::attachMovieType(std::function<int()> movieType) { movieType_ = std::move(movieType); }
 
 const Structs::gameDataStructure& NativeCodeLauncher::config() const {
     static const Structs::gameDataStructure none{};
@@ -69,8 +70,9 @@ int NativeCodeLauncher::truncateToInt(double value) {
 }
 
 std::string NativeCodeLauncher::shareText() {
-    return "ステージ" + std::to_string(StageManager::getInstance()->getTotalStageCount()) +
-           getInstance()->config().shareWord;
+    const NativeCodeLauncher* self = getInstance();
+    const int stage = self->totalStageCount_ ? self->totalStageCount_() : 0;
+    return "ステージ" + std::to_string(stage) + self->config().shareWord;
 }
 
 // --- ad units ---

@@ -25,9 +25,14 @@ public:
 
     // The game's side, handed over once by the game as it starts, so the calls into
     // the host never reach back into the game's classes: the configuration record to read
-    // ad IDs, URLs and texts from (an empty record until then), and what a reward-points
-    // video that paid out does.
-    void attachGame(const Structs::gameDataStructure* configuration, std::function<void()> pointsMovieRewarded);
+    // ad IDs, URLs and texts from (an empty record until then), what a reward-points
+    // video that paid out does, and the overall number of the stage being played (for the
+    // share text).
+    void attachGame(const Structs::gameDataStructure* configuration, std::function<void()> pointsMovieRewarded,
+                    std::function<int()> totalStageCount);
+    // What the rewarded video now playing is for (0 game hint, 1/2 title), read at each
+    // video callback; 0 until attached.
+    void attachMovieType(std::function<int()> movieType);
 
     // --- ad units ---
     void initAdmobBanner();
@@ -92,9 +97,12 @@ private:
     NativeCodeLauncher() = default;
     const Structs::gameDataStructure& config() const;
     void pointsMovieRewarded();
+    int movieType() const { return movieType_ ? movieType_() : 0; }
 
     const Structs::gameDataStructure* configuration_ = nullptr;
     std::function<void()> pointsMovieRewarded_;
+    std::function<int()> totalStageCount_;
+    std::function<int()> movieType_;
     bool pendingPointsReward_ = false;  // paid out before the game attached
 };
 

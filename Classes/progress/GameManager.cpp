@@ -27,7 +27,9 @@ GameManager* GameManager::getInstance() {
 }
 
 GameManager::GameManager() {
-    NativeCodeLauncher::getInstance()->attachGame(&gameData, [this] { rakutenMovieRewarded = true; });
+    NativeCodeLauncher::getInstance()->attachGame(
+        &gameData, [this] { rakutenMovieRewarded = true; },
+        [this] { return StageCounts::globalIndex(difficultyMode, stageNumber); });
 }
 
 void GameManager::loadGameData() {}

@@ -9,6 +9,7 @@
 
 #include "Common.h"
 #include "GameManager.h"
+#include "NativeCodeLauncher.h"
 #include "StageGenerator.h"
 #include "UDManager.h"
 #include "engine/base/Log.h"
@@ -86,6 +87,11 @@ const std::array<const char*, 7> StageManager::stageTableColumns = {
 StageManager* StageManager::getInstance() {
     static StageManager* instance = new StageManager();  // lives until the process ends
     return instance;
+}
+
+StageManager::StageManager() {
+    // The host's video callbacks branch on what the video is for; they read it here.
+    NativeCodeLauncher::getInstance()->attachMovieType([this] { return movieType; });
 }
 
 // ====================================================================== catalogue
@@ -354,14 +360,7 @@ int StageManager::getColorNumber(int color) {
 }
 
 int StageManager::getTotalStageCount() {
-    const int s = game()->stageNumber;
-    const int counts[] = {Common::easyStageCount,  Common::normalStageCount,  Common::hardStageCount,
-                          Common::superStageCount, Common::specialStageCount, Common::godStageCount};
-    const int m = game()->difficultyMode;
-    if (!isMode(m)) return s;
-    int before = 0;
-    for (int i = 0; i < m - 1; ++i) before += counts[i];
-    return before + s;
+    return StageCounts::globalIndex(game()->difficultyMode, game()->stageNumber);
 }
 
 void StageManager::setLanguage() { language = 0; }

@@ -137,7 +137,7 @@ public:
     StageManager& operator=(const StageManager&) = delete;
 
 private:
-    StageManager() = default;
+    StageManager();
     static int colorSlot(int color);  // colour number when it fits the tables, else -1
     Path* pathOf(int color);
     // Row of a table column; false (after a log line) when the column or row is missing.

@@ -1,0 +1,3 @@
+#pragma once
+#include "Bottom.h"
+class Leaf {};

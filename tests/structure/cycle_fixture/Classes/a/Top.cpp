@@ -1,0 +1,2 @@
+#include "Top.h"
+#include "Leaf.h"

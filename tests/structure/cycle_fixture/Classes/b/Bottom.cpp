@@ -1,0 +1,2 @@
+#include "Bottom.h"
+#include "a/Top.h"

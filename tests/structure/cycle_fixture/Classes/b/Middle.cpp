@@ -1,0 +1,2 @@
+#include "Middle.h"
+#include "Bottom.h"
