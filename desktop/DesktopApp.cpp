@@ -198,6 +198,10 @@ int DesktopApp::runHeadless(const CommandLine& o, Application& app) {
     return 0;
 }
 
+void DesktopApp::pressBack() {
+    if (!DesktopHost::takeBackKey()) Director::getInstance()->getEventDispatcher()->dispatchBackKey();
+}
+
 int DesktopApp::runWindow(const CommandLine& o, Application& app) {
     Director* d = Director::getInstance();
     d->setRenderBackend(g_window.get());
@@ -213,9 +217,7 @@ int DesktopApp::runWindow(const CommandLine& o, Application& app) {
         d->getEventDispatcher()->dispatchTouch(static_cast<EventDispatcher::TouchPhase>(phase), id, p);
     };
     cb.quit = [&quit] { quit = true; };
-    cb.back = [d] {
-        if (!DesktopHost::closePanel()) d->getEventDispatcher()->dispatchBackKey();
-    };
+    cb.back = &DesktopApp::pressBack;
     cb.minimized = [&app] { app.applicationDidEnterBackground(); };
     cb.restored = [&app] { app.applicationWillEnterForeground(); };
     const double start = g_window->now();

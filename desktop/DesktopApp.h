@@ -31,6 +31,9 @@ public:
     // False, with a message, when the resource root cannot run the game (the stage
     // table is not in it). The demo needs none.
     static bool checkResources(std::string& error);
+    // The back key (Escape, the phone's back key): the host's own panels and alerts take
+    // it first, then the game's screen on top.
+    static void pressBack();
 
 private:
     static int runHeadless(const CommandLine& o, engine::Application& app);

@@ -406,6 +406,19 @@ bool DesktopHost::closePanel() {
     return false;
 }
 
+bool DesktopHost::takeBackKey() {
+    if (closePanel()) return true;
+    if (!Director::exists()) return false;
+    const std::string prefix = std::string(AlertName) + ".";
+    for (const auto& child : Director::getInstance()->getOverlay()->getChildren()) {
+        if (child->getName().rfind(prefix, 0) == 0) {
+            ENGINE_LOG("DesktopHost: the back key waits: an alert needs one of its buttons");
+            return true;
+        }
+    }
+    return false;
+}
+
 void DesktopHost::showPanel(const char* name, const std::string& title, const std::string& body) {
     Scene* overlay = Director::getInstance()->getOverlay();
     if (Node* old = overlay->getChildByName(name)) old->removeFromParent();

@@ -59,6 +59,11 @@ public:
 
     // The back key on a store page or share panel closes it; false when none is shown.
     static bool closePanel();
+    // The back key as the host's own screens take it first: it closes a store page or share
+    // panel, and is held while an alert waits for an answer, so it never reaches the screen
+    // under the alert (an alert is answered by one of its buttons). False when no host
+    // screen is up and the game should have the key.
+    static bool takeBackKey();
 
     // One host.log line: {"method":..., "class":..., "signature":..., "args":[...]}.
     static std::string logLine(const std::string& classPath, const std::string& method, const std::string& signature,

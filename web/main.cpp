@@ -159,6 +159,7 @@ int main() {
     g_callbacks.touch = [d](int phase, int id, const Vec2& p) {
         d->getEventDispatcher()->dispatchTouch(static_cast<EventDispatcher::TouchPhase>(phase), id, p);
     };
+    g_callbacks.back = &DesktopApp::pressBack;
     g_callbacks.minimized = [] { g_app->applicationDidEnterBackground(); };
     g_callbacks.restored = [] { g_app->applicationWillEnterForeground(); };
     g_last = g_window->now();

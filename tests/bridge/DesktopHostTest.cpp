@@ -242,6 +242,11 @@ TEST_F(DesktopHostTest, AlertButtonsAnswerThroughTheAlertCallback) {
     const engine::Vec2 centre = second->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
     driver.tap({10, 10});  // outside the buttons: the alert stays
     EXPECT_EQ(pressed, -1);
+    // The back key waits for an answer too: it neither closes the alert nor reaches the
+    // screen under it.
+    EXPECT_TRUE(DesktopHost::takeBackKey());
+    EXPECT_EQ(pressed, -1);
+    EXPECT_EQ(alert->getParent(), engine::Director::getInstance()->getOverlay());
     driver.tap(centre);
     driver.step();
     EXPECT_EQ(pressed, 1);
@@ -249,6 +254,7 @@ TEST_F(DesktopHostTest, AlertButtonsAnswerThroughTheAlertCallback) {
     for (const auto& c : engine::Director::getInstance()->getOverlay()->getChildren())
         if (c->getName().rfind(DesktopHost::AlertName, 0) == 0) alert = c.get();
     EXPECT_EQ(alert, nullptr);
+    EXPECT_FALSE(DesktopHost::takeBackKey());  // answered: the key is the game's again
 }
 
 // Store pages and shares are panels the player reads and closes; the game below hears nothing.
