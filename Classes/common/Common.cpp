@@ -46,13 +46,18 @@ void Common::SetCascadeOpacityEnabled(engine::Node* node, bool enabled) {
     for (const auto& child : node->getChildren()) SetCascadeOpacityEnabled(child.get(), enabled);
 }
 
+engine::RefPtr<engine::Sprite> Common::createScreenCover(const char* file, const engine::Size& win) {
+    engine::RefPtr<engine::Sprite> cover = engine::Sprite::create(file);
+    if (!cover) return nullptr;
+    cover->setPosition(win.width / 2, win.height / 2);
+    cover->setScale(win.width / 10, win.height / 10);
+    return cover;
+}
+
 engine::Sprite* Common::addPopupFrame(engine::Node* popup, const char* panelFile, float fadeTime) {
     const engine::Size win = WinSize;
     const engine::Vec2 centre(win.width / 2, win.height / 2);
-    if (auto backdrop = engine::Sprite::create("popup_bg_black30.png")) {
-        backdrop->setPosition(centre);
-        // The picture is 10 by 10 pixels.
-        backdrop->setScale(win.width / 10, win.height / 10);
+    if (auto backdrop = createScreenCover("popup_bg_black30.png")) {
         backdrop->setOpacity(0);
         backdrop->runAction(engine::FadeIn::create(fadeTime));
         popup->addChild(backdrop.get());

@@ -107,6 +107,10 @@ public:
     // Replaces out with the local date of time as YYYYMMDD (5 January 2024 -> "20240105").
     static void formatYYYYMMDD(std::string& out, std::time_t time);
 
+    // A 10 x 10 pixel picture (a plain backdrop or a dimmer) stretched over a whole screen
+    // of size win, at its centre; nothing when the picture is missing.
+    static engine::RefPtr<engine::Sprite> createScreenCover(const char* file, const engine::Size& win = WinSize);
+
     // Every popup's frame, added to popup: the dim backdrop over the whole screen, fading in
     // over fadeTime, and the panel picture centred above it. Returns the panel; an empty
     // sprite stands in for a missing picture so the popup's contents keep their parent.

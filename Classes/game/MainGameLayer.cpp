@@ -51,11 +51,7 @@ void MainGameLayer::createObject() {
     const engine::Size win = Common::WinSize;
     const float width = getContentSize().width;
 
-    if (auto bg = engine::Sprite::create("bg_lightgray.png")) {
-        bg->setPosition(win.width / 2, win.height / 2);
-        bg->setScale(win.width / 10, win.height / 10);  // the picture is 10 x 10 pixels
-        addChild(bg.get(), 1);
-    }
+    if (auto bg = Common::createScreenCover("bg_lightgray.png")) addChild(bg.get(), 1);
 
     char title[32];
     std::snprintf(title, sizeof(title), "Stage %d", GameManager::getInstance()->stageNumber);

@@ -28,11 +28,7 @@ bool Success::init() {
     if (isShowInterstitial) host->showAdmobInterstitial();
 
     const engine::Size win = Common::WinSize;
-    if (auto bg = engine::Sprite::create("bg_lightgray.png")) {
-        bg->setPosition(win.width / 2, win.height / 2);
-        bg->setScale(win.width / 10, win.height / 10);
-        addChild(bg.get());
-    }
+    if (auto bg = Common::createScreenCover("bg_lightgray.png")) addChild(bg.get());
     char title[32];
     std::snprintf(title, sizeof(title), "Stage %d", game->stageNumber);
     if (auto label = engine::Label::createWithTTF(title, Common::standardFontName, 40, engine::Size::ZERO,

@@ -24,11 +24,9 @@ bool RakutenRewardLayer::init() {
     const engine::Size win = Common::WinSize;
     const Vec2 centre(win.width / 2, win.height / 2);
 
-    auto background = engine::Sprite::create(backgroundFile);
+    auto background = Common::createScreenCover(backgroundFile);
     auto popup = engine::Sprite::create(popupFile);
     if (!background || !popup) return false;
-    background->setPosition(centre);
-    background->setScale(win.width / 10, win.height / 10);
     backgroundImage = background.get();
     addChild(backgroundImage);
     popup->setPosition(centre);

@@ -56,11 +56,7 @@ bool SelectDifficultScene::init() {
     const engine::Size win = Common::WinSize;
     NativeCodeLauncher::getInstance()->sendScreenTracking(screenName);
 
-    if (auto bg = engine::Sprite::create("bg_lightgray.png")) {
-        bg->setPosition(win.width / 2, win.height / 2);
-        bg->setScale(win.width / 10, win.height / 10);
-        addChild(bg.get());
-    }
+    if (auto bg = Common::createScreenCover("bg_lightgray.png")) addChild(bg.get());
     if (auto title = engine::Label::createWithTTF("Level Select", Common::standardFontName, 40)) {
         title->setTextColor(engine::Color4B(Common::originalBrownColor));
         title->setPosition(win.width / 2, win.height - 70);

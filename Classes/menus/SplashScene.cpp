@@ -69,9 +69,7 @@ bool SplashScene::init() {
     if (!Layer::init()) return false;
     const Size win = Common::WinSize.width > 0.f ? Common::WinSize : getContentSize();
     const Vec2 centre(win.width / 2.f, win.height / 2.f);
-    if (RefPtr<Sprite> background = Sprite::create(backgroundImage)) {
-        background->setPosition(centre);
-        background->setScale(win.width / 10.f, win.height / 10.f);
+    if (RefPtr<Sprite> background = Common::createScreenCover(backgroundImage, win)) {
         addChild(background.get());
     } else {
         RefPtr<LayerColor> backdrop = LayerColor::create(Color4B(238, 238, 238, 255), win.width, win.height);

@@ -93,13 +93,8 @@ bool TitleScene::init() {
     NativeCodeLauncher::getInstance()->sendScreenTracking(screenName);
     if (!engine::Layer::init()) return false;
     preloadLogo();  // a no-op when the splash asked for them already
-    const engine::Size win = Common::WinSize;
 
-    if (auto bg = engine::Sprite::create(backgroundFile)) {
-        bg->setPosition(win.width / 2, win.height / 2);
-        bg->setScale(win.width / 10, win.height / 10);
-        addChild(bg.get(), kBackgroundZ);
-    }
+    if (auto bg = Common::createScreenCover(backgroundFile)) addChild(bg.get(), kBackgroundZ);
 
     scheduleOnce([this](float) { showLogo(); }, logoDelay, kLogoKey);
 

@@ -90,12 +90,8 @@ void TrialScene::createHeaderObject() {
     const float headerY = win.height - kHeaderOffset;
     TrialManager* trial = TrialManager::getInstance();
 
-    if (auto bg = engine::Sprite::create(kBackground)) {
-        bg->setPosition(win.width / 2, win.height / 2);
-        bg->setScale(win.width / 10, win.height / 10);
-        // Under the hosted game, which draws at order 1.
-        addChild(bg.get(), backgroundZ);
-    }
+    // Under the hosted game, which draws at order 1.
+    if (auto bg = Common::createScreenCover(kBackground)) addChild(bg.get(), backgroundZ);
 
     backButton = addButton(this, "button_back_off.png", "button_back_on.png", Vec2(60, headerY), headerZ, [] {
         TrialManager::getInstance()->nextStageCount = 0;
