@@ -156,8 +156,10 @@ jint JniHost::onLoad(JavaVM* vm) {
     if (vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     if (!g_haveAttachKey.load() && pthread_key_create(&g_attachKey, detachEndingThread) == 0)
         g_haveAttachKey.store(true);
-    // GameRunner loads the library in the tests and on the desktop, AppActivity on a phone.
-    JniClassLoader::remember(e, {"jp/co/Tessra/GameRunner", "jp/co/Tessra/AppActivity", "jp/co/norima/AlertViewAndroid"});
+    // FindClass initialises what it finds, so AppActivity first: on a phone it is running
+    // already, in the test hosts it only holds fields, while GameRunner's initialiser
+    // loads this library (harmless only when GameRunner is what is loading it now).
+    JniClassLoader::remember(e, {"jp/co/Tessra/AppActivity", "jp/co/Tessra/GameRunner", "jp/co/norima/AlertViewAndroid"});
     g_vm.store(vm);
     return JNI_VERSION_1_6;
 }
