@@ -21,12 +21,9 @@ std::atomic<bool> g_running{false};
 
 extern "C" {
 
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    JniHost::setJavaVM(vm);
-    return JNI_VERSION_1_6;
-}
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) { return JniHost::onLoad(vm); }
 
-JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) { JniHost::setJavaVM(nullptr); }
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) { JniHost::onUnload(vm); }
 
 // GameRunner.nativeRun(String[] args): the tessra command line on the calling thread,
 // which becomes the game's main thread; gives the exit code. One run at a time.

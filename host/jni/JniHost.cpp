@@ -5,8 +5,12 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <pthread.h>
+
+#include "JniClassLoader.h"
 #include "JniSignature.h"
 #include "JniStrings.h"
 #include "engine/base/Log.h"
@@ -16,15 +20,15 @@ namespace {
 std::atomic<JavaVM*> g_vm{nullptr};
 std::atomic<int64_t> g_nextHandle{1};
 
-// Detaches a thread this layer attached, when the thread ends.
-struct Attachment {
-    bool attached = false;
-    ~Attachment() {
-        JavaVM* vm = g_vm.load();
-        if (attached && vm) vm->DetachCurrentThread();
-    }
-};
-thread_local Attachment t_attachment;
+std::atomic<int> g_attachedThreads{0};
+
+// Set on the threads this layer attached; its destructor detaches them as they end.
+// A key's destructor runs after every thread_local object is gone, so a last global
+// reference released by one of those still finds the thread attached.
+pthread_key_t g_attachKey;
+std::atomic<bool> g_haveAttachKey{false};
+
+void detachEndingThread(void* vm) { static_cast<JavaVM*>(vm)->DetachCurrentThread(); }
 
 void clearException(JNIEnv* env) {
     if (env->ExceptionCheck()) env->ExceptionClear();
@@ -147,7 +151,26 @@ HostValue invoke(JNIEnv* env, jclass cls, jobject receiver, jmethodID method, co
 
 }  // namespace
 
-void JniHost::setJavaVM(JavaVM* vm) { g_vm.store(vm); }
+jint JniHost::onLoad(JavaVM* vm) {
+    JNIEnv* e = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    if (!g_haveAttachKey.load() && pthread_key_create(&g_attachKey, detachEndingThread) == 0)
+        g_haveAttachKey.store(true);
+    // FindClass initialises what it finds, so AppActivity first: on a phone it is running
+    // already, in the test hosts it only holds fields, while GameRunner's initialiser
+    // loads this library (harmless only when GameRunner is what is loading it now).
+    JniClassLoader::remember(e, {"jp/co/Tessra/AppActivity", "jp/co/Tessra/GameRunner", "jp/co/norima/AlertViewAndroid"});
+    g_vm.store(vm);
+    return JNI_VERSION_1_6;
+}
+
+void JniHost::onUnload(JavaVM* vm) {
+    g_vm.store(nullptr);
+    JNIEnv* e = nullptr;
+    if (vm && vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) == JNI_OK) JniClassLoader::forget(e);
+    // The destructor is this library's code, about to be unmapped.
+    if (g_haveAttachKey.exchange(false)) pthread_key_delete(g_attachKey);
+}
 
 JavaVM* JniHost::javaVM() { return g_vm.load(); }
 
@@ -158,8 +181,15 @@ JNIEnv* JniHost::env() {
     const jint rc = vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6);
     if (rc == JNI_OK) return e;
     if (rc != JNI_EDETACHED) return nullptr;
-    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr) != JNI_OK) return nullptr;
-    t_attachment.attached = true;
+    // Without the key the thread could not be detached as it ends: better not attached.
+    if (!g_haveAttachKey.load()) return nullptr;
+    std::string name = "tessra native " + std::to_string(g_attachedThreads.fetch_add(1) + 1);
+    JavaVMAttachArgs args{JNI_VERSION_1_6, name.data(), nullptr};
+    if (vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&e), &args) != JNI_OK) return nullptr;
+    if (pthread_setspecific(g_attachKey, vm) != 0) {
+        vm->DetachCurrentThread();
+        return nullptr;
+    }
     return e;
 }
 
@@ -185,7 +215,7 @@ HostBridge::Method JniHost::findStatic(const std::string& classPath, const std::
     jmethodID method = nullptr;
     // A class or method that is not there throws NoClassDefFoundError or
     // NoSuchMethodError: cleared, and the call simply does not exist.
-    if (jclass local = e->FindClass(classPath.c_str())) {
+    if (jclass local = JniClassLoader::find(e, classPath)) {
         method = e->GetStaticMethodID(local, name.c_str(), signature.c_str());
         if (method) cls = globalRef(e, local);
     }

@@ -13,11 +13,15 @@
 
 class JniHost {
 public:
-    // Kept from JNI_OnLoad.
-    static void setJavaVM(JavaVM* vm);
+    // JNI_OnLoad's work: keeps the VM and the loader of the host's classes, so that
+    // host calls from threads the VM did not start find them too. Gives the JNI version.
+    static jint onLoad(JavaVM* vm);
+    // JNI_OnUnload's: lets go of both.
+    static void onUnload(JavaVM* vm);
     static JavaVM* javaVM();
     // The calling thread's environment. A thread the VM does not know is attached on
-    // first use and detached when it ends. nullptr without a VM.
+    // first use (as a daemon, so it never holds up the VM's exit) and detached when it
+    // ends; a thread someone else attached stays as it is. nullptr without a VM.
     static JNIEnv* env();
 
     // Answers the bridge's look-ups from the VM while it lives.

@@ -12,13 +12,18 @@ public final class HostCallLog {
         public final String method;
         public final String descriptor;
         public final String thread;
+        /** The calling thread itself, to tell one attachment from the next and see it end. */
+        public final Thread threadObject;
+        public final boolean daemon;
         public final List<Object> args;
 
-        Call(String className, String method, String descriptor, String thread, List<Object> args) {
+        Call(String className, String method, String descriptor, Thread thread, List<Object> args) {
             this.className = className;
             this.method = method;
             this.descriptor = descriptor;
-            this.thread = thread;
+            this.thread = thread.getName();
+            this.threadObject = thread;
+            this.daemon = thread.isDaemon();
             this.args = args;
         }
 
@@ -37,8 +42,10 @@ public final class HostCallLog {
     public static void record(Object... args) {
         StackWalker.StackFrame caller = walker.walk(s -> s.skip(1).findFirst()).orElseThrow();
         calls.add(new Call(caller.getClassName().replace('.', '/'), caller.getMethodName(), caller.getDescriptor(),
-                Thread.currentThread().getName(), Arrays.asList(args)));
+                Thread.currentThread(), Arrays.asList(args)));
     }
+
+    public static void clear() { calls.clear(); }
 
     public static List<Call> calls() {
         synchronized (calls) {
