@@ -4,6 +4,7 @@
 
 #include "GameManager.h"
 #include "MainGameScene.h"
+#include "Stage.h"
 #include "StageCounts.h"
 #include "StageGenerator.h"
 #include "StageManager.h"
@@ -88,7 +89,33 @@ void StageCreationRun::onFrame() {
     }
 }
 
+bool StageCreationRun::passesCheck(const engine::ValueMap& stageFile) {
+    const std::string mapName = Stage::getNewMapName();
+    auto board = baseMaps_.find(mapName);
+    std::string problem;
+    if (board == baseMaps_.end()) {
+        const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(mapName);
+        board = baseMaps_.emplace(mapName, StageFileCheck::baseMapCells(path, problem)).first;
+    }
+    const std::string name = StageManager::getInstance()->getStageFileName();
+    if (board->second.empty()) {
+        if (problem.empty()) problem = mapName + " has no board cells";
+        ENGINE_LOG("Stage creation: %s cannot be checked: %s", name.c_str(), problem.c_str());
+        return false;
+    }
+    const std::vector<std::string> problems = StageFileCheck::check(stageFile, board->second);
+    for (const std::string& p : problems) ENGINE_LOG("Stage creation: %s fails the stage file check: %s", name.c_str(), p.c_str());
+    return problems.empty();
+}
+
 bool StageCreationRun::acceptBoard(const engine::ValueMap& stageFile) {
+    if (badStages_ > 0) return false;  // the run has failed; nothing more is written
+    if (!passesCheck(stageFile)) {
+        ++badStages_;
+        ENGINE_LOG("Stage creation: the generator built a bad board; nothing is written and the run stops");
+        finish();
+        return false;
+    }
     const int mode = GameManager::getInstance()->difficultyMode;
     const int stage = GameManager::getInstance()->stageNumber;
     auto known = boardsOfMode_.find(mode);
@@ -107,6 +134,7 @@ bool StageCreationRun::acceptBoard(const engine::ValueMap& stageFile) {
         return true;
     }
     ++repeated_;
+    ENGINE_LOG("%s: the same board as an earlier stage; drawn again", StageManager::getInstance()->getStageFileName().c_str());
     // A colour count whose boards have all been used cannot give a new one: after many
     // repeats the stage draws its colour count again.
     if (++repeatedInStage_ % kRepeatsBeforeNewColourCount == 0) StageManager::getInstance()->colorCountCacheStage = 0;
@@ -144,7 +172,7 @@ void StageCreationRun::finish() {
                written_, count_, attempts_, repeated_);
     const std::string figures = summary();
     if (!figures.empty()) ENGINE_LOG("%s", figures.c_str());
-    if (finishedCallback) finishedCallback(failedWrites_ == 0 && written_ >= count_);
+    if (finishedCallback) finishedCallback(failedWrites_ == 0 && badStages_ == 0 && written_ >= count_);
 }
 
 std::string StageCreationRun::sizeName(int sizeType) {

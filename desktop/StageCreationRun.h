@@ -4,7 +4,9 @@
 // and lets the screen's own retry and Advance hooks walk on, counting the stage files the
 // generator writes. A finished board that is the same as an earlier stage of its mode (or
 // a mirror image of one; the earlier ones are read from the stage files there are) is
-// drawn again. After COUNT files (or a failed write) it ends the frame loop. Keeps
+// drawn again. Every board is held to the stage file check against its base map before
+// it is written: one that fails is a fault of the generator, so the run logs it, writes
+// nothing and fails. After COUNT files (or a failed write or check) it ends the frame loop. Keeps
 // per-board-size figures (stages, attempts, wall time) for the tools and the benchmark.
 #include <chrono>
 #include <functional>
@@ -14,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "StageFileCheck.h"
 #include "engine/io/Value.h"
 
 class StageCreationRun {
@@ -41,6 +44,8 @@ public:
 
     int written() const { return written_; }
     int failedWrites() const { return failedWrites_; }
+    // Finished boards that failed the stage file check (the run stops at the first).
+    int badStages() const { return badStages_; }
     long attempts() const { return attempts_; }
     // Finished boards sent back as the same as an earlier stage.
     long repeatedBoards() const { return repeated_; }
@@ -60,10 +65,15 @@ private:
     void finish();
     // False for a board already in its mode; the accepted one joins the mode's boards.
     bool acceptBoard(const engine::ValueMap& stageFile);
+    // False, after a log line for each problem, when the stage file is no good stage of
+    // the base map the board was built on.
+    bool passesCheck(const engine::ValueMap& stageFile);
 
     int mode_, start_, count_;
     int written_ = 0;
     int failedWrites_ = 0;
+    int badStages_ = 0;
+    std::map<std::string, std::set<StageFileCheck::Cell>> baseMaps_;  // by map file name
     long attempts_ = 0;
     long attemptsAtLastWrite_ = 0;
     bool done_ = false;

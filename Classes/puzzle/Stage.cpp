@@ -552,9 +552,9 @@ void Stage::retryCreation(float delay) {
 
 void Stage::finishCreation() {
     StageManager* m = model();
+    // The callback's owner logs why it sends a board back.
     if (m->stageAcceptCallback &&
         !m->stageAcceptCallback(StageGenerator::stagePlist(m->currentPaths, m->createSpaceCells))) {
-        ENGINE_LOG("%s: the same board as an earlier stage; drawn again", m->getStageFileName().c_str());
         failedCreateStage();
         return;
     }

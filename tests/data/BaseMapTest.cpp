@@ -3,7 +3,7 @@
 
 #include "ShippedData.h"
 #include "TmxTestMap.h"
-#include "stagedata/PathCoverSolver.h"
+#include "PathCoverSolver.h"
 
 namespace {
 
@@ -67,6 +67,6 @@ TEST(TitleMap, IsTheSixByFiveBoardThatEveryDemoRouteFills) {
             path.push_back(b.board.index(p[0] - '0', p[1] - '0'));
             ++p;
         }
-        EXPECT_EQ(stagedata::PathCoverSolver::checkCover(b.board, b.starts, {path}), "") << "route " << r + 1;
+        EXPECT_EQ(PathCoverSolver::checkCover(b.board, b.starts, {path}), "") << "route " << r + 1;
     }
 }

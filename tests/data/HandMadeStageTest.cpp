@@ -9,11 +9,7 @@
 
 #include "ShippedData.h"
 #include "TmxTestMap.h"
-#include "stagedata/PathCoverSolver.h"
-
-using stagedata::PathCoverSolver;
-using stagedata::SolveOutcome;
-using stagedata::StageBoard;
+#include "PathCoverSolver.h"
 
 namespace {
 
@@ -92,7 +88,7 @@ std::vector<std::string> checkStage(const std::filesystem::path& path, bool prov
 
     const auto proof = PathCoverSolver(b.board, b.starts).run();
     if (proof.outcome != SolveOutcome::Solved) {
-        issues.push_back(std::string("no cover under the touch rule (") + stagedata::toString(proof.outcome) + ")");
+        issues.push_back(std::string("no cover under the touch rule (") + toString(proof.outcome) + ")");
         return issues;
     }
     const std::string bad = PathCoverSolver::checkCover(b.board, b.starts, proof.paths);
@@ -149,7 +145,7 @@ std::vector<std::string> checkStage(const std::filesystem::path& path, bool prov
         if (k == pick.size()) break;
     }
     if (best != SolveOutcome::Solved)
-        issues.push_back(std::string("no cover agrees with the hints (") + stagedata::toString(best) + ")");
+        issues.push_back(std::string("no cover agrees with the hints (") + toString(best) + ")");
 
     return issues;
 }

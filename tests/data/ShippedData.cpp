@@ -13,7 +13,7 @@ bool ShippedData::isBaseSize(int width, int height) {
 
 ShippedData::Board ShippedData::readBoard(const TmxTestMap& map, std::vector<std::string>& issues) {
     Board b;
-    b.board = stagedata::StageBoard(map.width, map.height);
+    b.board = StageBoard(map.width, map.height);
     if (!map.hasLayer("map")) {
         issues.push_back("no layer \"map\"");
         return b;

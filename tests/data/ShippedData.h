@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "TmxTestMap.h"
-#include "stagedata/StageBoard.h"
+#include "StageBoard.h"
 
 class ShippedData {
 public:
     struct Board {
-        stagedata::StageBoard board;
+        StageBoard board;
         std::vector<int> starts;  // cell index per start panel, in map scan order
         std::vector<int> groups;  // its "colorType" value
     };

@@ -1,12 +1,10 @@
 // The solvers that prove the shipped puzzles, on boards small enough to know the answer.
 #include <gtest/gtest.h>
 
-#include "stagedata/PairConnectSolver.h"
-#include "stagedata/PathCoverSolver.h"
-#include "stagedata/PieceCatalogue.h"
-#include "stagedata/PieceTilingSolver.h"
-
-using namespace stagedata;
+#include "PairConnectSolver.h"
+#include "PathCoverSolver.h"
+#include "PieceCatalogue.h"
+#include "PieceTilingSolver.h"
 
 namespace {
 

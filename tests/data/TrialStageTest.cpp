@@ -6,12 +6,10 @@
 #include "PlistTestValue.h"
 #include "ShippedData.h"
 #include "TmxTestMap.h"
-#include "stagedata/PairConnectSolver.h"
-#include "stagedata/PathCoverSolver.h"
-#include "stagedata/PieceCatalogue.h"
-#include "stagedata/PieceTilingSolver.h"
-
-using namespace stagedata;
+#include "PairConnectSolver.h"
+#include "PathCoverSolver.h"
+#include "PieceCatalogue.h"
+#include "PieceTilingSolver.h"
 
 namespace {
 

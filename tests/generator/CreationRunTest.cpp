@@ -284,6 +284,33 @@ TEST_F(CreationRunTest, WrittenFilesAreGoodStagesOfTheirBaseMap) {
     EXPECT_EQ(stages, 5);
 }
 
+TEST_F(CreationRunTest, ABoardFailingTheStageFileCheckIsNotWrittenAndFailsTheRun) {
+    run = std::make_unique<StageCreationRun>(Enums::Easy, 73, 3);
+    bool finishedOk = true;
+    run->finishedCallback = [&](bool ok) { finishedOk = ok; };
+    ASSERT_TRUE(run->start());
+    // The generator's finished board, damaged on its way to the run's check.
+    auto accept = model()->stageAcceptCallback;
+    ASSERT_TRUE(accept);
+    model()->stageAcceptCallback = [accept](const engine::ValueMap& file) {
+        engine::ValueMap bad = file;
+        bad["color_1_1"] = engine::ValueMap{{"x", engine::Value(40)}, {"y", engine::Value(0)}};
+        return accept(bad);
+    };
+    while (!run->done() && frame < 20000) {
+        ++frame;
+        driver.step();
+    }
+    ASSERT_TRUE(run->done());
+    EXPECT_FALSE(finishedOk);
+    EXPECT_EQ(run->badStages(), 1);
+    EXPECT_EQ(run->written(), 0);
+    EXPECT_FALSE(fs::exists(writable + "stage_1_73.plist"));
+    EXPECT_TRUE(logHas("stage_1_73.plist fails the stage file check: color_1_1 is not a cell of the base map"))
+        << engine::Log::captured();
+    EXPECT_TRUE(engine::Director::getInstance()->isEnding());
+}
+
 TEST(StageCreationPlan, FollowsTheAdvanceRuleAndStaysOnStageFiles) {
     using Plan = std::vector<std::pair<int, int>>;
     EXPECT_EQ(StageCreationRun::plannedStages(7, 439, 4), (Plan{{7, 439}, {7, 440}, {7, 321}, {7, 322}}));

@@ -59,6 +59,11 @@ TEST(StageFileCheck, NamesEachKindOfDamage) {
          "cell (1, 3) is neither on a path nor a hole"},
         {"off the base map", [](engine::ValueMap& r) { r["space_2"] = cell(5, 5); },
          "space_2 is not a cell of the base map"},
+        // Just past an edge: a cell that must not wrap onto the next or the last row.
+        {"past the right edge", [](engine::ValueMap& r) { r["space_2"] = cell(3, 2); },
+         "space_2 is not a cell of the base map"},
+        {"left of the board", [](engine::ValueMap& r) { r["color_2_1"] = cell(-1, 1); },
+         "color_2_1 is not a cell of the base map"},
         {"a short path beside another",
          [](engine::ValueMap& r) {
              r["colorCount_2"] = 4;

@@ -120,11 +120,25 @@ TEST_F(GlimConnectScreenTest, BoardIsTheMapAndTheBallsOfTheStage) {
 }
 
 TEST_F(GlimConnectScreenTest, DraggingDrawsTheColoursLineAndCrossingRedrawsTheOther) {
-    GlimConnectLayer* layer = start(5);
+    // A stage where colour 2's ball lies next to the middle of colour 1's path, so that
+    // colour 2 can step onto it; the generated stages hold one or more.
+    auto cutOf = [](const std::vector<Path>& answer) -> size_t {
+        if (answer.size() < 2) return 0;
+        const Path& a = answer[0];
+        const Vec2 ball2 = answer[1].front();
+        for (size_t k = 1; k + 1 < a.size(); ++k)
+            if (std::abs(a[k].x - ball2.x) + std::abs(a[k].y - ball2.y) == 1) return k;
+        return 0;
+    };
+    int number = 0;
+    for (int n = 1; n <= 10 && !number; ++n)
+        if (cutOf(storedAnswer(n))) number = n;
+    if (!number) GTEST_SKIP() << "in no stage does colour 2's ball touch colour 1's path";
+    GlimConnectLayer* layer = start(number);
     ASSERT_TRUE(layer);
     GlimConnectManager* m = GlimConnectManager::getInstance();
     GlimConnectStage* stage = layer->getStage();
-    const auto answer = storedAnswer(5);
+    const auto answer = storedAnswer(number);
     ASSERT_GE(answer.size(), 2u);
     const Path& a = answer[0];
     drag(a);
@@ -140,12 +154,9 @@ TEST_F(GlimConnectScreenTest, DraggingDrawsTheColoursLineAndCrossingRedrawsTheOt
             }
     }
 
-    // Colour 2 starts at its ball and steps onto colour 1's path next to it, if any.
+    // Colour 2 starts at its ball and steps onto colour 1's path next to it.
     const Vec2 ball2 = answer[1].front();
-    size_t cut = 0;
-    for (size_t k = 1; k + 1 < a.size() && !cut; ++k)
-        if (std::abs(a[k].x - ball2.x) + std::abs(a[k].y - ball2.y) == 1) cut = k;
-    if (!cut) GTEST_SKIP() << "colour 2's ball does not touch colour 1's path in this stage";
+    const size_t cut = cutOf(answer);
     drv.touchBegan(screen(ball2));
     drv.touchMoved(screen(a[cut]));
     drv.step();

@@ -279,7 +279,16 @@ TEST_F(OneStrokeTest, HubStagePlayedByTouchesShowsTheOffer) {
     testsupport::GameTestEnvironment::shoot("trial_onestroke_midplay.png");
 
     // A touch on a diagonal of the head is refused; then drag on from the head to the end.
-    drv.tap(at(path[half - 1]) + Vec2(99.2f, 99.2f));
+    // The diagonal is one the stroke has not visited: touching the stroke cuts it back.
+    const Vec2 head = path[half - 1];
+    Vec2 diagonal = head;
+    for (const Vec2 d : {Vec2(1, -1), Vec2(-1, -1), Vec2(1, 1), Vec2(-1, 1)})
+        if (std::find(path.begin(), path.begin() + static_cast<long>(half), head + d) == path.begin() + static_cast<long>(half)) {
+            diagonal = head + d;
+            break;
+        }
+    ASSERT_NE(diagonal, head);
+    drv.tap(at(diagonal));
     drv.touchBegan(at(path[half - 1]));
     for (size_t i = half; i < path.size(); ++i) {
         drv.touchMoved(at(path[i]));

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "stagedata/Rng.h"
+#include "engine/base/Random.h"
 
 namespace stagedata {
 
@@ -46,7 +46,7 @@ bool acceptable(const StageBoard& b) {
 
 }  // namespace
 
-std::optional<StageBoard> BoardShapeMaker::make(Rng& rng, int mapWidth, int mapHeight, int cells) {
+std::optional<StageBoard> BoardShapeMaker::make(engine::Random& rng, int mapWidth, int mapHeight, int cells) {
     if (cells < 2 || cells > mapWidth * mapHeight) return std::nullopt;
 
     // The rectangle the shape is carved from: not much bigger than the board, and not

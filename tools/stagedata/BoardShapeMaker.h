@@ -5,17 +5,20 @@
 // piece with no isolated cell and at most two cells that have a single neighbour.
 #include <optional>
 
-#include "stagedata/StageBoard.h"
+#include "StageBoard.h"
+
+namespace engine {
+class Random;
+}
 
 namespace stagedata {
 
-class Rng;
 
 class BoardShapeMaker {
 public:
     // A board of exactly `cells` cells inside a mapWidth x mapHeight map, or nothing
     // when this draw did not work out (the caller draws again).
-    static std::optional<StageBoard> make(Rng& rng, int mapWidth, int mapHeight, int cells);
+    static std::optional<StageBoard> make(engine::Random& rng, int mapWidth, int mapHeight, int cells);
 };
 
 }  // namespace stagedata

@@ -7,8 +7,8 @@
 
 #include "stagedata/BoardShapeMaker.h"
 #include "stagedata/FirstStageBoards.h"
-#include "stagedata/PathCoverSolver.h"
-#include "stagedata/Rng.h"
+#include "PathCoverSolver.h"
+#include "engine/base/Random.h"
 #include "stagedata/StagePlan.h"
 #include "stagedata/StageTileset.h"
 #include "stagedata/TmxWriter.h"
@@ -65,7 +65,7 @@ std::string HandMadeStageMaker::fileName(int mode, int number) {
     return "stage_" + std::to_string(mode) + "_" + std::to_string(number) + ".tmx";
 }
 
-std::optional<std::vector<int>> HandMadeStageMaker::drawFullPath(const StageBoard& board, Rng& rng) {
+std::optional<std::vector<int>> HandMadeStageMaker::drawFullPath(const StageBoard& board, engine::Random& rng) {
     const std::vector<int> cells = board.cells();
     int count[2] = {0, 0};
     for (int c : cells) ++count[board.parity(c)];
@@ -90,7 +90,7 @@ std::optional<std::vector<int>> HandMadeStageMaker::drawFullPath(const StageBoar
 }
 
 std::optional<std::vector<std::vector<int>>> HandMadeStageMaker::drawSpreadCover(const StageBoard& board, int count,
-                                                                                  int minLength, Rng& rng) {
+                                                                                  int minLength, engine::Random& rng) {
     const std::vector<int> cells = board.cells();
     if (count < 1 || static_cast<int>(cells.size()) < count * minLength) return std::nullopt;
     auto distance = [&](int a, int b) {
@@ -122,7 +122,7 @@ std::optional<std::vector<std::vector<int>>> HandMadeStageMaker::drawSpreadCover
 }
 
 std::vector<std::vector<int>> HandMadeStageMaker::cutPath(const std::vector<int>& path, int count, int minLength,
-                                                          Rng& rng) {
+                                                          engine::Random& rng) {
     const int total = static_cast<int>(path.size());
     count = std::max(1, std::min(count, total / std::max(1, minLength)));
     std::vector<int> lengths(static_cast<size_t>(count), minLength);
@@ -238,7 +238,7 @@ std::optional<HandMadeStageMaker::Stage> HandMadeStageMaker::make(int mode, int 
         }
         return s;
     }
-    Rng rng(Rng::seedFrom(fileName(mode, number)));
+    engine::Random rng(engine::Random::seedFrom(fileName(mode, number)));
     const double t = row->lastStage > row->firstStage
                          ? static_cast<double>(number - row->firstStage) / (row->lastStage - row->firstStage)
                          : 0.0;

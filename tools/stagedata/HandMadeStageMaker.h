@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "stagedata/StageBoard.h"
+#include "StageBoard.h"
+
+namespace engine {
+class Random;
+}
 
 namespace stagedata {
 
-class Rng;
 class StagePlan;
 
 class HandMadeStageMaker {
@@ -43,14 +46,14 @@ public:
     static std::string toTmx(const Stage& stage);
 
     // A path through every cell of the board, or nothing when none was found quickly.
-    static std::optional<std::vector<int>> drawFullPath(const StageBoard& board, Rng& rng);
+    static std::optional<std::vector<int>> drawFullPath(const StageBoard& board, engine::Random& rng);
     // A cover of the board by `count` paths from start panels spread over the board,
     // each at least `minLength` cells, or nothing when none was found quickly.
     static std::optional<std::vector<std::vector<int>>> drawSpreadCover(const StageBoard& board, int count,
-                                                                        int minLength, Rng& rng);
+                                                                        int minLength, engine::Random& rng);
     // Cuts a full path into `count` pieces of at least `minLength` cells; each piece
     // starts at one of its ends, chosen at random.
-    static std::vector<std::vector<int>> cutPath(const std::vector<int>& path, int count, int minLength, Rng& rng);
+    static std::vector<std::vector<int>> cutPath(const std::vector<int>& path, int count, int minLength, engine::Random& rng);
 
 private:
     // Numbers the groups, takes the hints from the solution and proves the board with and

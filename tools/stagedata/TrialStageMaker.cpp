@@ -6,12 +6,11 @@
 
 #include "stagedata/BoardShapeMaker.h"
 #include "stagedata/HandMadeStageMaker.h"
-#include "stagedata/PairConnectSolver.h"
-#include "stagedata/PathCoverSolver.h"
-#include "stagedata/PieceCatalogue.h"
-#include "stagedata/PieceTilingSolver.h"
-#include "stagedata/PlistDict.h"
-#include "stagedata/Rng.h"
+#include "PairConnectSolver.h"
+#include "PathCoverSolver.h"
+#include "PieceCatalogue.h"
+#include "PieceTilingSolver.h"
+#include "engine/base/Random.h"
 #include "stagedata/StageTileset.h"
 #include "stagedata/TmxWriter.h"
 
@@ -151,7 +150,7 @@ std::vector<PieceKind> blockFitKinds() {
 // cell in reading order each time.
 class BlockFitDraw {
 public:
-    BlockFitDraw(const StageBoard& free, Rng& rng, int maxPieces, int maxWide)
+    BlockFitDraw(const StageBoard& free, engine::Random& rng, int maxPieces, int maxWide)
         : free_(free), rng_(rng), maxPieces_(maxPieces), maxWide_(maxWide), kinds_(blockFitKinds()),
           filled_(static_cast<size_t>(free.size()), 0), left_(free.cellCount()) {}
 
@@ -230,7 +229,7 @@ private:
     }
 
     const StageBoard& free_;
-    Rng& rng_;
+    engine::Random& rng_;
     int maxPieces_;
     int maxWide_;
     std::vector<PieceKind> kinds_;
@@ -240,6 +239,9 @@ private:
     uint64_t nodes_ = 0;
     std::vector<TrialStageMaker::BlockFitPiece> placed_;
 };
+
+// The game's cell record in a stage file: {"x": x, "y": y}.
+engine::Value point(int x, int y) { return engine::ValueMap{{"x", x}, {"y", y}}; }
 
 }  // namespace
 
@@ -251,7 +253,7 @@ std::optional<TrialStageMaker::OneStrokeStage> TrialStageMaker::makeOneStroke(in
         return std::nullopt;
     }
     const OneStrokeSize sz = kOneStroke[number - 2];
-    Rng rng(Rng::seedFrom("OneStroke_stage_1_" + std::to_string(number)));
+    engine::Random rng(engine::Random::seedFrom("OneStroke_stage_1_" + std::to_string(number)));
     std::optional<OneStrokeStage> best;
     uint64_t bestCount = 0;
     int made = 0;
@@ -305,7 +307,7 @@ std::optional<TrialStageMaker::ColourConnectStage> TrialStageMaker::makeColourCo
     }
     const StageBoard board = colourConnectBoard();
     const int colours = kConnectColours[number - 1];
-    Rng rng(Rng::seedFrom("GlimConnect_stage_1_" + std::to_string(number)));
+    engine::Random rng(engine::Random::seedFrom("GlimConnect_stage_1_" + std::to_string(number)));
     std::optional<ColourConnectStage> best;
     for (int attempt = 0; attempt < 400; ++attempt) {
         auto full = HandMadeStageMaker::drawFullPath(board, rng);
@@ -325,16 +327,16 @@ std::optional<TrialStageMaker::ColourConnectStage> TrialStageMaker::makeColourCo
     return best;
 }
 
-PlistDict TrialStageMaker::colourConnectPlist(const ColourConnectStage& s) {
-    PlistDict d;
+engine::ValueMap TrialStageMaker::colourConnectPlist(const ColourConnectStage& s) {
+    engine::ValueMap d;
     const int w = colourConnectSize;
-    d.set("allColorCount", static_cast<int>(s.paths.size()));
+    d["allColorCount"] = static_cast<int>(s.paths.size());
     for (size_t c = 0; c < s.paths.size(); ++c) {
         const int ci = static_cast<int>(c) + 1;
-        d.set("colorCount_" + std::to_string(ci), static_cast<int>(s.paths[c].size()));
+        d["colorCount_" + std::to_string(ci)] = static_cast<int>(s.paths[c].size());
         for (size_t k = 0; k < s.paths[c].size(); ++k) {
             const int cell = s.paths[c][k];
-            d.setPoint("color_" + std::to_string(ci) + "_" + std::to_string(k + 1), cell % w, cell / w);
+            d["color_" + std::to_string(ci) + "_" + std::to_string(k + 1)] = point(cell % w, cell / w);
         }
     }
     return d;
@@ -354,7 +356,7 @@ std::optional<TrialStageMaker::BlockFitStage> TrialStageMaker::makeBlockFit(int 
         return std::nullopt;
     }
     const StageBoard board = blockFitBoard();
-    Rng rng(Rng::seedFrom("PutInBlock_stage_2_" + std::to_string(number)));
+    engine::Random rng(engine::Random::seedFrom("PutInBlock_stage_2_" + std::to_string(number)));
     const int blanks = kBlockBlanks[number - 1];
     const int maxPieces = std::min(15, 6 + number / 2);
     const int maxWide = number <= 3 ? 0 : (number <= 7 ? 1 : 2);
@@ -391,25 +393,38 @@ std::optional<TrialStageMaker::BlockFitStage> TrialStageMaker::makeBlockFit(int 
     return best;
 }
 
-PlistDict TrialStageMaker::blockFitPlist(const BlockFitStage& s) {
-    PlistDict d;
-    d.set("BlockCount", static_cast<int>(s.pieces.size()));
+engine::ValueMap TrialStageMaker::blockFitPlist(const BlockFitStage& s) {
+    engine::ValueMap d;
+    d["BlockCount"] = static_cast<int>(s.pieces.size());
     for (size_t i = 0; i < s.pieces.size(); ++i) {
         const auto& p = s.pieces[i];
-        PlistDict b;
-        b.set("BlockNumber", p.type).set("Rotation", p.rotation).set("x", p.column).set("y", p.row);
-        d.set("Block" + std::to_string(i), b);
+        d["Block" + std::to_string(i)] =
+            engine::ValueMap{{"BlockNumber", p.type}, {"Rotation", p.rotation}, {"x", p.column}, {"y", p.row}};
     }
-    d.set("BlankCount", static_cast<int>(s.blanks.size()));
+    d["BlankCount"] = static_cast<int>(s.blanks.size());
     for (size_t i = 0; i < s.blanks.size(); ++i)
-        d.setPoint("Blank" + std::to_string(i), s.blanks[i] % blockFitSize, s.blanks[i] / blockFitSize);
+        d["Blank" + std::to_string(i)] = point(s.blanks[i] % blockFitSize, s.blanks[i] / blockFitSize);
     return d;
 }
 
 // ---- ball games ----
 
 std::vector<TrialStageMaker::BallTile> TrialStageMaker::makeKurvo(int number) {
-    Rng rng(Rng::seedFrom("Kurvo_stage_1_" + std::to_string(number)));
+    auto hits = [](const std::vector<BallTile>& tiles) {
+        int sum = 0;
+        for (const BallTile& t : tiles) sum += t.count;
+        return sum;
+    };
+    // The stages must not get easier: a draw with fewer hits than the stage before is
+    // drawn again (a few draws at most; the odds rise with the stage number).
+    const int least = number > 1 ? hits(makeKurvo(number - 1)) : 0;
+    engine::Random rng(engine::Random::seedFrom("Kurvo_stage_1_" + std::to_string(number)));
+    std::vector<BallTile> out = drawKurvo(number, rng);
+    for (int attempt = 1; attempt < 100 && hits(out) < least; ++attempt) out = drawKurvo(number, rng);
+    return out;
+}
+
+std::vector<TrialStageMaker::BallTile> TrialStageMaker::drawKurvo(int number, engine::Random& rng) {
     // Rows 0..3 only: a fourth row already starts close to the warning line.
     const int rows = number <= 3 ? 2 : (number <= 6 ? 3 : 4);
     const double fill = 0.5 + 0.03 * number;
@@ -452,7 +467,7 @@ std::vector<TrialStageMaker::BallTile> TrialStageMaker::makeKurvo(int number) {
 }
 
 std::vector<TrialStageMaker::BallTile> TrialStageMaker::makeTibbo() {
-    Rng rng(Rng::seedFrom("Tibbo_stage_1_1"));
+    engine::Random rng(engine::Random::seedFrom("Tibbo_stage_1_1"));
     std::vector<BallTile> out;
     // Row value 1 is on the board at the start; each turn shows the next lower value.
     for (int turn = 0; turn < 14; ++turn) {
@@ -468,13 +483,12 @@ std::vector<TrialStageMaker::BallTile> TrialStageMaker::makeTibbo() {
     return out;
 }
 
-PlistDict TrialStageMaker::ballPlist(const std::vector<BallTile>& tiles) {
-    PlistDict d;
-    d.set("allBlockCount", static_cast<int>(tiles.size()));
+engine::ValueMap TrialStageMaker::ballPlist(const std::vector<BallTile>& tiles) {
+    engine::ValueMap d;
+    d["allBlockCount"] = static_cast<int>(tiles.size());
     for (size_t i = 0; i < tiles.size(); ++i) {
-        PlistDict b;
-        b.set("x", tiles[i].x).set("y", tiles[i].y).set("count", tiles[i].count).set("tileType", tiles[i].tileType);
-        d.set("block_" + std::to_string(i + 1), b);
+        d["block_" + std::to_string(i + 1)] = engine::ValueMap{
+            {"x", tiles[i].x}, {"y", tiles[i].y}, {"count", tiles[i].count}, {"tileType", tiles[i].tileType}};
     }
     return d;
 }

@@ -8,11 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "stagedata/StageBoard.h"
+#include "StageBoard.h"
+#include "engine/io/Value.h"
+
+namespace engine {
+class Random;
+}
 
 namespace stagedata {
-
-class PlistDict;
 
 class TrialStageMaker {
 public:
@@ -57,16 +60,20 @@ public:
     static StageBoard colourConnectBoard();
     static std::string colourConnectTmx();
     static std::optional<ColourConnectStage> makeColourConnect(int number, std::string& error);
-    static PlistDict colourConnectPlist(const ColourConnectStage& stage);
+    static engine::ValueMap colourConnectPlist(const ColourConnectStage& stage);
 
     static StageBoard blockFitBoard();
     static std::string blockFitTmx();
     static std::optional<BlockFitStage> makeBlockFit(int number, std::string& error);
-    static PlistDict blockFitPlist(const BlockFitStage& stage);
+    static engine::ValueMap blockFitPlist(const BlockFitStage& stage);
 
+    // Kurvo stage 1..10; each holds at least as many hits as the one before.
     static std::vector<BallTile> makeKurvo(int number);
     static std::vector<BallTile> makeTibbo();
-    static PlistDict ballPlist(const std::vector<BallTile>& tiles);
+    static engine::ValueMap ballPlist(const std::vector<BallTile>& tiles);
+
+private:
+    static std::vector<BallTile> drawKurvo(int number, engine::Random& rng);
 };
 
 }  // namespace stagedata

@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/io/PlistIO.h"
 #include "stagedata/HandMadeStageMaker.h"
 #include "stagedata/OutputTree.h"
-#include "stagedata/PlistDict.h"
 #include "stagedata/StagePlan.h"
 #include "stagedata/StagePreviewPainter.h"
 #include "stagedata/StageTileset.h"
@@ -180,7 +180,16 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Trial games.
+    // Trial games. The engine's writer gives no text for a value it cannot write.
+    auto writePlist = [&](const std::string& name, const engine::ValueMap& root) {
+        const std::string bytes = engine::PlistIO::writeToString(root);
+        if (bytes.empty()) {
+            std::fprintf(stderr, "stagedata: %s: cannot be written as a property list\n", name.c_str());
+            ++errors;
+            return;
+        }
+        tree.write(kGameFolder, name, bytes);
+    };
     for (int n = 2; n <= 11; ++n) {
         std::string why;
         auto s = TrialStageMaker::makeOneStroke(n, why);
@@ -202,7 +211,7 @@ int main(int argc, char** argv) {
             ++errors;
             continue;
         }
-        tree.write(kGameFolder, name, TrialStageMaker::colourConnectPlist(*s).toXml());
+        writePlist(name, TrialStageMaker::colourConnectPlist(*s));
     }
     tree.write(kGameFolder, "PutInBlock_stage_2.tmx", TrialStageMaker::blockFitTmx());
     for (int n = 1; n <= 10; ++n) {
@@ -214,13 +223,12 @@ int main(int argc, char** argv) {
             ++errors;
             continue;
         }
-        tree.write(kGameFolder, name, TrialStageMaker::blockFitPlist(*s).toXml());
+        writePlist(name, TrialStageMaker::blockFitPlist(*s));
     }
     for (int n = 1; n <= 10; ++n) {
-        tree.write(kGameFolder, "Kurvo_stage_1_" + std::to_string(n) + ".plist",
-                   TrialStageMaker::ballPlist(TrialStageMaker::makeKurvo(n)).toXml());
+        writePlist("Kurvo_stage_1_" + std::to_string(n) + ".plist", TrialStageMaker::ballPlist(TrialStageMaker::makeKurvo(n)));
     }
-    tree.write(kGameFolder, "Tibbo_stage_1_1.plist", TrialStageMaker::ballPlist(TrialStageMaker::makeTibbo()).toXml());
+    writePlist("Tibbo_stage_1_1.plist", TrialStageMaker::ballPlist(TrialStageMaker::makeTibbo()));
 
     tree.writeManifest("manifest_data.txt");
     errors += tree.failures();

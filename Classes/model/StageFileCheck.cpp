@@ -1,7 +1,9 @@
 #include "StageFileCheck.h"
 
-#include <cstdlib>
+#include <algorithm>
 
+#include "PathCoverSolver.h"
+#include "StageBoard.h"
 #include "StageGenerator.h"
 #include "engine/io/TMXMapInfo.h"
 
@@ -67,7 +69,22 @@ std::vector<std::string> StageFileCheck::check(const engine::ValueMap& root, con
         problems.push_back("allColorCount is " + std::to_string(groups));
         return problems;
     }
-    std::set<Cell> covered;
+
+    // The base map as the solvers see it. A stage is a cover of it by the groups' paths
+    // and the holes, a hole being a one-cell path no group may enter.
+    int width = 0, height = 0;
+    for (const Cell& c : board) {
+        width = std::max(width, c.first + 1);
+        height = std::max(height, c.second + 1);
+    }
+    StageBoard cells(width, height);
+    for (const Cell& c : board)
+        if (c.first >= 0 && c.second >= 0) cells.setCell(c.first, c.second, true);
+    auto indexOf = [&](const Cell& c) { return cells.inside(c.first, c.second) ? cells.index(c.first, c.second) : -1; };
+    std::vector<std::vector<int>> paths;
+    std::vector<std::vector<std::string>> keys;  // the key of every cell in paths
+    std::vector<bool> isHole;
+
     for (int g = 1; g <= groups; ++g) {
         const std::string group = std::to_string(g);
         int length = 0;
@@ -76,18 +93,21 @@ std::vector<std::string> StageFileCheck::check(const engine::ValueMap& root, con
             problems.push_back("group " + group + " has " + std::to_string(length) + " cells");
             continue;
         }
-        if (groups > 1 && length < StageGenerator::minPathLength) problems.push_back("group " + group + " is " + std::to_string(length) + " cells long");
-        Cell before{0, 0};
+        if (groups > 1 && length < StageGenerator::minPathLength)
+            problems.push_back("group " + group + " is " + std::to_string(length) + " cells long");
+        std::vector<int> path;
+        std::vector<std::string> pathKeys;
         for (int k = 1; k <= length; ++k) {
             const std::string key = "color_" + group + "_" + std::to_string(k);
             Cell c;
             if (!cell(key, c)) break;
-            if (!board.count(c)) problems.push_back(key + " is not a cell of the base map");
-            if (!covered.insert(c).second) problems.push_back(key + " is on a path already");
-            if (k > 1 && std::abs(c.first - before.first) + std::abs(c.second - before.second) != 1)
-                problems.push_back(key + " is not next to the cell before it");
-            before = c;
+            path.push_back(indexOf(c));
+            pathKeys.push_back(key);
         }
+        if (path.empty()) continue;
+        paths.push_back(std::move(path));
+        keys.push_back(std::move(pathKeys));
+        isHole.push_back(false);
     }
     int holes = 0;
     if (integer("spaceCount", holes)) {
@@ -99,14 +119,33 @@ std::vector<std::string> StageFileCheck::check(const engine::ValueMap& root, con
             const std::string key = "space_" + std::to_string(i);
             Cell c;
             if (!cell(key, c)) continue;
-            if (!board.count(c)) problems.push_back(key + " is not a cell of the base map");
-            if (!covered.insert(c).second) problems.push_back(key + " is on a path or a hole already");
+            paths.push_back({indexOf(c)});
+            keys.push_back({key});
+            isHole.push_back(true);
         }
     }
-    for (const Cell& c : board)
-        if (!covered.count(c))
-            problems.push_back("cell (" + std::to_string(c.first) + ", " + std::to_string(c.second) +
-                               ") is neither on a path nor a hole");
+
+    std::vector<int> starts;
+    for (const auto& p : paths) starts.push_back(p.front());
+    using Kind = PathCoverSolver::CoverFault::Kind;
+    for (const auto& f : PathCoverSolver::coverFaults(cells, starts, paths)) {
+        const std::string key =
+            f.path >= 0 && f.step >= 0 ? keys[static_cast<size_t>(f.path)][static_cast<size_t>(f.step)] : "";
+        switch (f.kind) {
+            case Kind::OffBoard: problems.push_back(key + " is not a cell of the base map"); break;
+            case Kind::Shared:
+                problems.push_back(key + (isHole[static_cast<size_t>(f.path)] ? " is on a path or a hole already"
+                                                                               : " is on a path already"));
+                break;
+            case Kind::Jump: problems.push_back(key + " is not next to the cell before it"); break;
+            case Kind::Uncovered:
+                problems.push_back("cell (" + std::to_string(cells.xOf(f.cell)) + ", " + std::to_string(cells.yOf(f.cell)) +
+                                   ") is neither on a path nor a hole");
+                break;
+            case Kind::PathCount:
+            case Kind::WrongStart: break;  // every path here starts at its own first cell
+        }
+    }
     for (const auto& [key, value] : root)
         if (!known.count(key)) problems.push_back("unexpected key \"" + key + "\"");
     return problems;

@@ -1,7 +1,5 @@
 #pragma once
 // What a solver run ended with.
-namespace stagedata {
-
 enum class SolveOutcome {
     Solved,      // at least one solution was found
     Unsolvable,  // the whole search space was tried and holds no solution
@@ -9,5 +7,3 @@ enum class SolveOutcome {
 };
 
 const char* toString(SolveOutcome outcome);
-
-}  // namespace stagedata

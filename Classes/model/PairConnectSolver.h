@@ -11,10 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "stagedata/SolveOutcome.h"
-#include "stagedata/StageBoard.h"
-
-namespace stagedata {
+#include "SolveOutcome.h"
+#include "StageBoard.h"
 
 class PairConnectSolver {
 public:
@@ -54,5 +52,3 @@ private:
     std::vector<int> region_;
     std::vector<int> stack_;
 };
-
-}  // namespace stagedata

@@ -1,6 +1,4 @@
-#include "stagedata/PieceTilingSolver.h"
-
-namespace stagedata {
+#include "PieceTilingSolver.h"
 
 PieceTilingSolver::PieceTilingSolver(const StageBoard& freeCells, std::vector<Shape> pieces, Options options)
     : board_(freeCells), pieces_(std::move(pieces)), options_(options) {}
@@ -92,5 +90,3 @@ bool PieceTilingSolver::search() {
     }
     return false;
 }
-
-}  // namespace stagedata

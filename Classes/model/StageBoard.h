@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace stagedata {
-
 class StageBoard {
 public:
     StageBoard() = default;
@@ -42,5 +40,3 @@ private:
     int height_ = 0;
     std::vector<uint8_t> cells_;
 };
-
-}  // namespace stagedata

@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "stagedata/SolveOutcome.h"
-#include "stagedata/StageBoard.h"
+#include "SolveOutcome.h"
+#include "StageBoard.h"
 
-namespace stagedata {
-
-class Rng;
+namespace engine {
+class Random;
+}
 
 class PathCoverSolver {
 public:
@@ -34,7 +34,7 @@ public:
         // Stop after this many solutions (1 = just prove one exists).
         uint64_t solutionCap = 1;
         // When set, moves of equal rank are tried in random order (for generators).
-        Rng* random = nullptr;
+        engine::Random* random = nullptr;
         // Optional, per start: cells that must follow the start panel, in order (the
         // beginning of the path is fixed, as a hint shows it).
         std::vector<std::vector<int>> prefixes;
@@ -55,8 +55,30 @@ public:
 
     Result run();
 
+    // One way a set of paths fails to cover a board under the touch rule.
+    struct CoverFault {
+        enum class Kind {
+            PathCount,   // not one path per start panel (the only fault then)
+            WrongStart,  // the path does not begin at its start panel
+            OffBoard,    // the cell at `step` is not a board cell
+            Shared,      // the cell at `step` is on an earlier path already
+            Jump,        // the cell at `step` is not next to the one before it
+            Uncovered,   // board cell `cell` is on no path
+        };
+        Kind kind;
+        int path = -1;  // the path at fault, as an index into the paths
+        int step = -1;  // the place in that path
+        int cell = -1;  // the cell, when it is on the board
+    };
+
+    // Every fault of `paths` as a cover of `board` (path i starting at starts[i]), in the
+    // order of the paths and their cells, then uncovered cells in index order. A cell
+    // index outside the board (negative too) is OffBoard. Empty for a cover.
+    static std::vector<CoverFault> coverFaults(const StageBoard& board, const std::vector<int>& starts,
+                                               const std::vector<std::vector<int>>& paths);
+
     // Checks that `paths` is a cover of `board` under the touch rule, path i starting
-    // at starts[i]. Returns an empty text when it is, else what is wrong.
+    // at starts[i]. Returns an empty text when it is, else the first thing wrong.
     static std::string checkCover(const StageBoard& board, const std::vector<int>& starts,
                                   const std::vector<std::vector<int>>& paths);
 
@@ -87,5 +109,3 @@ private:
     std::vector<uint64_t> regionHeads_;
     std::vector<int> headRegion_;
 };
-
-}  // namespace stagedata

@@ -1,8 +1,9 @@
 #pragma once
 // Checks a stage file against the base map it is laid over: every key there and of the
-// right type (and no others), each group's path starting at its start panel and going
-// on cell by orthogonal neighbour, the paths disjoint, paths and holes covering the base
-// map exactly, and with two or more groups every path at least five cells long.
+// right type (and no others), with two or more groups every path at least five cells
+// long, and the paths and holes a cover of the base map under the solvers' cover rule
+// (each path from its start panel by orthogonal steps, nothing shared, nothing left).
+// The tests hold generated and shipped files to it, and so does the stage-creation run.
 #include <set>
 #include <string>
 #include <utility>

@@ -1,6 +1,4 @@
-#include "stagedata/SolveOutcome.h"
-
-namespace stagedata {
+#include "SolveOutcome.h"
 
 const char* toString(SolveOutcome outcome) {
     switch (outcome) {
@@ -10,5 +8,3 @@ const char* toString(SolveOutcome outcome) {
     }
     return "?";
 }
-
-}  // namespace stagedata

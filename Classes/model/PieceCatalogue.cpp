@@ -1,8 +1,6 @@
-#include "stagedata/PieceCatalogue.h"
+#include "PieceCatalogue.h"
 
 #include <algorithm>
-
-namespace stagedata {
 
 namespace {
 using Cell = PieceCatalogue::Cell;
@@ -85,5 +83,3 @@ std::vector<Cell> PieceCatalogue::boardOffsets(int type, int rotation) {
     for (const Cell& c : cells) out.emplace_back(c.first - a.first, -(c.second - a.second));
     return out;
 }
-
-}  // namespace stagedata

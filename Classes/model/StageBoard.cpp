@@ -1,8 +1,6 @@
-#include "stagedata/StageBoard.h"
+#include "StageBoard.h"
 
 #include <cstdlib>
-
-namespace stagedata {
 
 StageBoard::StageBoard(int width, int height, bool filled)
     : width_(width), height_(height), cells_(static_cast<size_t>(width * height), filled ? 1 : 0) {}
@@ -60,5 +58,3 @@ bool StageBoard::isConnected() const {
     }
     return reached == static_cast<int>(all.size());
 }
-
-}  // namespace stagedata

@@ -7,10 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "stagedata/SolveOutcome.h"
-#include "stagedata/StageBoard.h"
-
-namespace stagedata {
+#include "SolveOutcome.h"
+#include "StageBoard.h"
 
 class PieceTilingSolver {
 public:
@@ -56,5 +54,3 @@ private:
     uint64_t nodes_ = 0;
     Result result_;
 };
-
-}  // namespace stagedata

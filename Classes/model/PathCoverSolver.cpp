@@ -1,13 +1,11 @@
-#include "stagedata/PathCoverSolver.h"
+#include "PathCoverSolver.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <utility>
 
-#include "stagedata/Rng.h"
-
-namespace stagedata {
+#include "engine/base/Random.h"
 
 namespace {
 constexpr int kNotCell = -2;
@@ -245,44 +243,57 @@ bool PathCoverSolver::augment(int region, std::vector<uint8_t>& seen) {
     return false;
 }
 
-std::string PathCoverSolver::checkCover(const StageBoard& board, const std::vector<int>& starts,
-                                        const std::vector<std::vector<int>>& paths) {
-    char buf[160];
+std::vector<PathCoverSolver::CoverFault> PathCoverSolver::coverFaults(const StageBoard& board,
+                                                                      const std::vector<int>& starts,
+                                                                      const std::vector<std::vector<int>>& paths) {
+    using Kind = CoverFault::Kind;
+    std::vector<CoverFault> faults;
     if (paths.size() != starts.size()) {
-        std::snprintf(buf, sizeof buf, "%zu paths for %zu start panels", paths.size(), starts.size());
-        return buf;
+        faults.push_back({Kind::PathCount});
+        return faults;
     }
-    std::vector<int> seen(static_cast<size_t>(board.size()), -1);
+    std::vector<uint8_t> seen(static_cast<size_t>(board.size()), 0);
     for (size_t j = 0; j < paths.size(); ++j) {
         const auto& p = paths[j];
-        if (p.empty() || p.front() != starts[j]) {
-            std::snprintf(buf, sizeof buf, "path %zu does not begin at its start panel", j + 1);
-            return buf;
-        }
+        const int path = static_cast<int>(j);
+        if (p.empty() || p.front() != starts[j]) faults.push_back({Kind::WrongStart, path});
         for (size_t k = 0; k < p.size(); ++k) {
-            const int c = p[k];
+            const int c = p[k], step = static_cast<int>(k);
             if (!board.isCell(c)) {
-                std::snprintf(buf, sizeof buf, "path %zu leaves the board", j + 1);
-                return buf;
+                faults.push_back({Kind::OffBoard, path, step});
+                continue;
             }
-            if (seen[static_cast<size_t>(c)] >= 0) {
-                std::snprintf(buf, sizeof buf, "cell (%d, %d) is on two paths", board.xOf(c), board.yOf(c));
-                return buf;
-            }
-            seen[static_cast<size_t>(c)] = static_cast<int>(j);
-            if (k > 0 && !board.adjacent(p[k - 1], c)) {
-                std::snprintf(buf, sizeof buf, "path %zu jumps to (%d, %d)", j + 1, board.xOf(c), board.yOf(c));
-                return buf;
-            }
+            if (seen[static_cast<size_t>(c)]) faults.push_back({Kind::Shared, path, step, c});
+            seen[static_cast<size_t>(c)] = 1;
+            // After a cell off the board there is no position to step from.
+            if (k > 0 && board.isCell(p[k - 1]) && !board.adjacent(p[k - 1], c))
+                faults.push_back({Kind::Jump, path, step, c});
         }
     }
-    for (int c : board.cells()) {
-        if (seen[static_cast<size_t>(c)] < 0) {
-            std::snprintf(buf, sizeof buf, "cell (%d, %d) is not covered", board.xOf(c), board.yOf(c));
-            return buf;
-        }
-    }
-    return {};
+    for (int c : board.cells())
+        if (!seen[static_cast<size_t>(c)]) faults.push_back({Kind::Uncovered, -1, -1, c});
+    return faults;
 }
 
-}  // namespace stagedata
+std::string PathCoverSolver::checkCover(const StageBoard& board, const std::vector<int>& starts,
+                                        const std::vector<std::vector<int>>& paths) {
+    const auto faults = coverFaults(board, starts, paths);
+    if (faults.empty()) return {};
+    const CoverFault& f = faults.front();
+    const int x = f.cell >= 0 ? board.xOf(f.cell) : 0, y = f.cell >= 0 ? board.yOf(f.cell) : 0;
+    char buf[160];
+    switch (f.kind) {
+        case CoverFault::Kind::PathCount:
+            std::snprintf(buf, sizeof buf, "%zu paths for %zu start panels", paths.size(), starts.size());
+            break;
+        case CoverFault::Kind::WrongStart:
+            std::snprintf(buf, sizeof buf, "path %d does not begin at its start panel", f.path + 1);
+            break;
+        case CoverFault::Kind::OffBoard: std::snprintf(buf, sizeof buf, "path %d leaves the board", f.path + 1); break;
+        case CoverFault::Kind::Shared: std::snprintf(buf, sizeof buf, "cell (%d, %d) is on two paths", x, y); break;
+        case CoverFault::Kind::Jump: std::snprintf(buf, sizeof buf, "path %d jumps to (%d, %d)", f.path + 1, x, y); break;
+        case CoverFault::Kind::Uncovered: std::snprintf(buf, sizeof buf, "cell (%d, %d) is not covered", x, y); break;
+    }
+    return buf;
+}
+

@@ -1,8 +1,6 @@
-#include "stagedata/PairConnectSolver.h"
+#include "PairConnectSolver.h"
 
 #include <algorithm>
-
-namespace stagedata {
 
 namespace {
 constexpr int kNotCell = -2;
@@ -162,5 +160,3 @@ bool PairConnectSolver::feasible(int cur) {
     }
     return true;
 }
-
-}  // namespace stagedata

@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-namespace stagedata {
-
 class PieceCatalogue {
 public:
     using Cell = std::pair<int, int>;
@@ -25,5 +23,3 @@ public:
     // Board offsets (column, row) of every cell relative to the anchor's board cell.
     static std::vector<Cell> boardOffsets(int type, int rotation);
 };
-
-}  // namespace stagedata
