@@ -3,6 +3,8 @@
 #   engine (core)     -> nothing of the game, the hosts or the desktop program, and no SDL
 #   engine/backend/*  -> nothing of the game, the hosts or the desktop program
 #   Classes (game)    -> no hosts, no desktop program, no SDL, no window backend
+#   Classes/common    -> the engine core only: the shared vocabulary leans on no other
+#                        part of the game (no screens, model, SDL, backends or hosts)
 #   Classes/model     -> the engine core and Classes/common only (no screens, no SDL,
 #                        no backend, hosts, desktop program, tools or tests)
 #   host              -> no desktop program
@@ -73,7 +75,7 @@ check_file() {
       backend:game|backend:host|backend:desktop|backend:tools|backend:tests) bad=1 ;;
       sdl-backend:game|sdl-backend:host|sdl-backend:desktop|sdl-backend:tools|sdl-backend:tests) bad=1 ;;
       game:host|game:desktop|game:sdl|game:sdl-backend|game:tools|game:tests) bad=1 ;;
-      common:host|common:desktop|common:sdl|common:sdl-backend|common:tools|common:tests) bad=1 ;;
+      common:game|common:model|common:host|common:desktop|common:sdl|common:sdl-backend|common:backend|common:tools|common:tests) bad=1 ;;
       model:game|model:host|model:desktop|model:sdl|model:sdl-backend|model:backend|model:tools|model:tests) bad=1 ;;
       tools:game|tools:host|tools:desktop|tools:sdl|tools:sdl-backend|tools:backend|tools:tests) bad=1 ;;
       host:desktop|host:tools|host:tests) bad=1 ;;
