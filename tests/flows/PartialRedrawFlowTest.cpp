@@ -152,7 +152,7 @@ TEST_F(PartialRedraw, CrossFades) {
     EXPECT_FALSE(fading());
     ASSERT_NE(runningScreen<TitleScene>(), nullptr);
 
-    play(200);  // the demo is under way
+    play(360);  // the demo is under way
     auto select = SelectDifficultScene::createScene();
     ASSERT_TRUE(select);
     d->pushScene(engine::TransitionScene::create(0.5f, select.get()).get());

@@ -723,7 +723,8 @@ void SdlRenderer::render(const RenderQueue& queue) {
     SDL_RenderPresent(renderer_);
 }
 
-long SdlRenderer::drawView(View& view, std::span<const DrawCommand> list, float alpha, bool partial) {
+long SdlRenderer::drawView(View& view, std::span<const DrawCommand> list, float alpha, bool partial,
+                           std::vector<SDL_Rect>* drawnRects) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     std::vector<Item> items;
@@ -740,6 +741,7 @@ long SdlRenderer::drawView(View& view, std::span<const DrawCommand> list, float 
     long drawn = 0;
     for (const SDL_Rect& c : clips) drawn += area(c);
     if (!clips.empty()) draw(list, items, clips);
+    if (drawnRects) *drawnRects = clips;
     // Prepared pictures and text of items not drawn this frame stay as fresh as if they had been.
     for (Item& it : items) {
         if (auto* p = static_cast<Prescaled*>(it.cached)) {
@@ -784,17 +786,30 @@ long SdlRenderer::drawFade(const RenderQueue& queue, bool kept) {
         }
         fadeOut_ = copied ? screen_ : View{};
         fadeIn_ = View{};
+        fadeOutPixels_.clear();
+        fadeInPixels_.clear();
         fading_ = true;
         fadeWeight_ = -1;
     }
     // The frame's picture will show the mix, not the list it kept.
     screen_ = View{};
+    // Mixed by hand into the frame's pixels, in the frame's own format.
+    const Uint32 mixFormat = surface_ ? surface_->format->format : textureFormat_;
+    bool byHand = software_ && kept && SDL_BYTESPERPIXEL(mixFormat) == 4;
+    std::vector<SDL_Rect> rects;
     drawTarget_ = fadeOutTarget_;
     setTarget(fadeOutTarget_);
-    const long outDrawn = drawView(fadeOut_, all.subspan(f.begin, f.split - f.begin), queue.globalAlpha, partial_);
+    const long outDrawn = drawView(fadeOut_, all.subspan(f.begin, f.split - f.begin), queue.globalAlpha, partial_, &rects);
+    if (byHand) byHand = readBack(fadeOutPixels_, rects, ow, oh, mixFormat);
     drawTarget_ = fadeInTarget_;
     setTarget(fadeInTarget_);
-    const long inDrawn = drawView(fadeIn_, all.subspan(f.split, f.end - f.split), queue.globalAlpha, partial_);
+    const long inDrawn = drawView(fadeIn_, all.subspan(f.split, f.end - f.split), queue.globalAlpha, partial_, &rects);
+    if (byHand) byHand = readBack(fadeInPixels_, rects, ow, oh, mixFormat);
+    if (!byHand) {
+        // Read back again in whole once it works.
+        fadeOutPixels_.clear();
+        fadeInPixels_.clear();
+    }
     drawTarget_ = frame;
     setTarget(frame);
 
@@ -807,7 +822,33 @@ long SdlRenderer::drawFade(const RenderQueue& queue, bool kept) {
     fadeWeight_ = weight;
     fadeOver_.assign(over.begin(), over.end());
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (weight == 255) {
+    if (byHand) {
+        Uint8* dst = nullptr;
+        int pitch = ow * 4;
+        if (surface_) {
+            SDL_RenderFlush(renderer_);
+            dst = static_cast<Uint8*>(surface_->pixels);
+            pitch = surface_->pitch;
+        } else {
+            fadeMix_.resize(fadeOutPixels_.size());
+            dst = reinterpret_cast<Uint8*>(fadeMix_.data());
+        }
+        const auto* a = reinterpret_cast<const Uint8*>(fadeOutPixels_.data());
+        const auto* b = reinterpret_cast<const Uint8*>(fadeInPixels_.data());
+        const auto wa = static_cast<uint16_t>(255 - weight), wb = static_cast<uint16_t>(weight);
+        const size_t row = static_cast<size_t>(ow) * 4;
+        for (int y = 0; y < oh; ++y) {
+            const Uint8* ra = a + row * static_cast<size_t>(y);
+            const Uint8* rb = b + row * static_cast<size_t>(y);
+            Uint8* out = dst + static_cast<ptrdiff_t>(pitch) * y;
+            for (size_t i = 0; i < row; ++i) {
+                // Rounded division by 255, exact for every sum here.
+                const auto v = static_cast<uint16_t>(ra[i] * wa + rb[i] * wb + 127);
+                out[i] = static_cast<Uint8>((v + (v >> 8) + 1) >> 8);
+            }
+        }
+        if (!surface_) SDL_UpdateTexture(frameTarget_, nullptr, fadeMix_.data(), pitch);
+    } else if (weight == 255) {
         copyWhole(fadeInTarget_);
     } else {
         copyWhole(fadeOutTarget_);
@@ -865,6 +906,23 @@ void SdlRenderer::dropFadeTargets() {
     fadeW_ = fadeH_ = 0;
     fadeOut_ = View{};
     fadeIn_ = View{};
+    fadeOutPixels_.clear();
+    fadeInPixels_.clear();
+    fadeMix_.clear();
+}
+
+bool SdlRenderer::readBack(std::vector<Uint32>& pixels, const std::vector<SDL_Rect>& rects, int w, int h,
+                           Uint32 format) {
+    const size_t n = static_cast<size_t>(w) * h;
+    const bool whole = pixels.size() != n;
+    if (whole) pixels.assign(n, 0);
+    const std::vector<SDL_Rect> all{SDL_Rect{0, 0, w, h}};
+    for (const SDL_Rect& r : whole ? all : rects)
+        if (SDL_RenderReadPixels(renderer_, &r, format, pixels.data() + static_cast<size_t>(r.y) * w + r.x, w * 4) != 0) {
+            pixels.clear();
+            return false;
+        }
+    return true;
 }
 
 void SdlRenderer::copyWhole(SDL_Texture* from) {

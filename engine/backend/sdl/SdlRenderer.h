@@ -89,13 +89,17 @@ private:
     TextTexture* textTexture(const DrawCommand& cmd, float scale);
     // Draws `list` into the current target, whose picture `view` keeps: only what changed
     // since, when `partial`, else everything. Returns the output pixels drawn.
-    long drawView(View& view, std::span<const DrawCommand> list, float alpha, bool partial);
+    long drawView(View& view, std::span<const DrawCommand> list, float alpha, bool partial,
+                  std::vector<SDL_Rect>* drawnRects = nullptr);
     // A cross-fade frame: each side into its own picture, the two mixed into the frame,
     // what comes after them drawn on top. Returns the output pixels drawn.
     long drawFade(const RenderQueue& queue, bool kept);
     // The two pictures of a cross-fade, made at the output size. false: they cannot be.
     bool useFadeTargets(int w, int h);
     void dropFadeTargets();
+    // Software renderer: brings the kept copy `pixels` of the current target up to date where
+    // `rects` were drawn (all of it when it has none yet). false: it cannot be read.
+    bool readBack(std::vector<Uint32>& pixels, const std::vector<SDL_Rect>& rects, int w, int h, Uint32 format);
     // Copies a whole picture into the current target as it is.
     void copyWhole(SDL_Texture* from);
     // After a cross-fade the incoming side's picture becomes the frame's, so the first
@@ -204,6 +208,9 @@ private:
     bool fadeTargetsFailed_ = false;  // said so once
     int fadeWeight_ = -1;
     std::vector<DrawCommand> fadeOver_;  // drawn over the mix
+    // Software renderer: the two sides' pixels, read back where they were drawn, and mixed
+    // by hand, several times faster than SDL's blended copy of a whole picture there.
+    std::vector<Uint32> fadeOutPixels_, fadeInPixels_, fadeMix_;
     SDL_Rect clip_{0, 0, 0, 0};
     size_t cover_ = 0;  // first item not hidden by a backdrop, of the list being drawn
     bool software_ = false;
