@@ -1,6 +1,8 @@
 // Draw time per frame of the game's own screens through the software renderer, at a
 // 450 x 800 and a 1080 x 1920 output: the title with its demo, the stage select, a
-// 7-column board being played, the clear screen's animation and each trial game.
+// 7-column board being played, the clear screen's animation, each trial game, and the
+// cross-fades from the splash to the title and from the title to the difficulty select
+// (only the fade's own frames are timed; a new fade starts when one ends).
 // Each iteration is one frame; its time is the drawing alone (manual time). Counters:
 // median draw over all frames, over the frames that drew something and over the frames
 // that drew nothing (nothing moved), in milliseconds.
@@ -23,6 +25,8 @@
 #include "MainGameLayer.h"
 #include "MainGameScene.h"
 #include "ResultLayer.h"
+#include "SelectDifficultScene.h"
+#include "SplashScene.h"
 #include "SoundManager.h"
 #include "Stage.h"
 #include "StageManager.h"
@@ -39,12 +43,13 @@
 #include "engine/platform/RenderBackend.h"
 #include "engine/platform/WindowBackend.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
 
 using namespace engine;
 
 namespace {
 
-enum class Screen { Title, Select, Board, Clear, Trial };
+enum class Screen { Title, Select, Board, Clear, Trial, FadeToTitle, FadeToDifficulty };
 
 struct Rig {
     std::string dir;
@@ -52,6 +57,7 @@ struct Rig {
     HeadlessDriver driver;
     RefPtr<Scene> base;
     std::function<void(int frame)> play;  // touches made before a frame
+    std::function<void()> fadeAgain;  // starts the next cross-fade once the last has ended
 
     Rig(int w, int h) {
         char pattern[] = "/tmp/tessra-frame-bench-XXXXXX";
@@ -73,6 +79,7 @@ struct Rig {
         d->setRenderBackend(renderer.get());
     }
     ~Rig() {
+        SplashScene::setConfigurationURLSource({});
         Director::getInstance()->setRenderBackend(nullptr);
         base.reset();
         Director::destroyInstance();
@@ -85,12 +92,15 @@ struct Rig {
     }
 
     template <class T>
-    static T* top() {
-        Scene* s = Director::getInstance()->getRunningScene();
+    static T* childOf(Scene* s) {
         if (!s) return nullptr;
         for (const auto& c : s->getChildren())
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
+    }
+    template <class T>
+    static T* top() {
+        return childOf<T>(Director::getInstance()->getRunningScene());
     }
 
     // A board of 7 columns with a finger going over its cells, one every 0.25 s.
@@ -113,9 +123,36 @@ struct Rig {
         return true;
     }
 
+    static bool fading() { return dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene()); }
+
     bool open(Screen s, int trialType) {
         Director* d = Director::getInstance();
         switch (s) {
+            case Screen::FadeToTitle:
+                // The splash reads the shipped configuration and fades into the title.
+                SplashScene::setConfigurationURL(
+                    "file://" + FileUtils::getInstance()->fullPathForFilename(Common::JsonFileName));
+                fadeAgain = [] {
+                    Director* dir = Director::getInstance();
+                    if (fading() || childOf<SplashScene>(dir->getRunningScene())) return;
+                    if (auto splash = SplashScene::createScene()) dir->replaceScene(splash.get());
+                };
+                break;
+            case Screen::FadeToDifficulty:
+                base = TitleScene::createScene();
+                if (!base) return false;
+                d->runWithScene(base.get());
+                fadeAgain = [] {
+                    Director* dir = Director::getInstance();
+                    if (fading()) return;
+                    if (dir->getSceneCount() > 1) {
+                        dir->popScene();
+                        return;
+                    }
+                    auto select = SelectDifficultScene::createScene();
+                    if (select) dir->pushScene(TransitionScene::create(0.5f, select.get()).get());
+                };
+                break;
             case Screen::Title:
                 base = TitleScene::createScene();
                 if (!base) return false;
@@ -189,6 +226,19 @@ void screenFrames(benchmark::State& state, Screen screen, int trialType) {
     std::vector<double> all, drew, still;
     int frame = 0;
     for (auto _ : state) {
+        if (rig.fadeAgain) {
+            // Frames between fades are not timed; a splash waits for its document.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!Rig::fading() && std::chrono::steady_clock::now() < giveUp) {
+                rig.fadeAgain();
+                rig.driver.step();
+                if (!Rig::fading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (!Rig::fading()) {
+                state.SkipWithError("no cross-fade started");
+                return;
+            }
+        }
         if (rig.play) rig.play(frame);
         ++frame;
         rig.driver.step();
@@ -213,7 +263,8 @@ void registerAll() {
                              {"Board7", Screen::Board, 0},  {"Clear", Screen::Clear, 0},
                              {"Trial1", Screen::Trial, 1},  {"Trial2", Screen::Trial, 2},
                              {"Trial3", Screen::Trial, 3},  {"Trial4", Screen::Trial, 4},
-                             {"Trial5", Screen::Trial, 5}};
+                             {"Trial5", Screen::Trial, 5},  {"FadeToTitle", Screen::FadeToTitle, 0},
+                             {"FadeToDifficulty", Screen::FadeToDifficulty, 0}};
     for (const Entry& e : entries) {
         benchmark::RegisterBenchmark((std::string("BM_ScreenFrame/") + e.name).c_str(),
                                      [e](benchmark::State& s) { screenFrames(s, e.screen, e.trial); })

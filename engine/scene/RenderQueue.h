@@ -33,12 +33,27 @@ struct DrawCommand {
     std::vector<Vec2> vertices;
 };
 
+// A cross-fade between two screens: commands [begin, split) draw the outgoing one and
+// [split, end) the incoming one, both at their own opacity. Each side is drawn whole as an
+// opaque picture, and the two pictures are mixed, the incoming one weighing `weight`
+// (0..1); commands after `end` draw on top, those before it are hidden.
+struct ScreenFade {
+    bool active = false;
+    size_t begin = 0, split = 0, end = 0;
+    float weight = 0.f;
+};
+
 class RenderQueue {
 public:
     std::vector<DrawCommand> commands;
-    // Multiplies every drawn opacity (screen cross-fades).
+    // Multiplies every drawn opacity (a cross-fade inside another one).
     float globalAlpha = 1.f;
-    void clear() { commands.clear(); globalAlpha = 1.f; }
+    ScreenFade fade;
+    void clear() {
+        commands.clear();
+        globalAlpha = 1.f;
+        fade = ScreenFade{};
+    }
 };
 
 }  // namespace engine

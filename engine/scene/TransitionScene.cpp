@@ -65,6 +65,18 @@ void TransitionScene::finish() {
 void TransitionScene::visit(RenderQueue& queue, const AffineTransform& t, float alpha, Color3B color) {
     const float p = duration_ > 0.f ? std::clamp(static_cast<float>(elapsed_ / duration_), 0.f, 1.f) : 1.f;
     const float saved = queue.globalAlpha;
+    if (!queue.fade.active && saved == 1.f) {
+        // Both screens at full opacity, marked for the renderer to mix as two whole
+        // pictures: a screen that stands still then costs nothing to draw again.
+        queue.fade.active = true;
+        queue.fade.begin = queue.commands.size();
+        if (out_) out_->visit(queue, t, alpha, color);
+        queue.fade.split = queue.commands.size();
+        in_->visit(queue, t, alpha, color);
+        queue.fade.end = queue.commands.size();
+        queue.fade.weight = p;
+        return;
+    }
     if (out_) {
         queue.globalAlpha = saved * (1.f - p);
         out_->visit(queue, t, alpha, color);

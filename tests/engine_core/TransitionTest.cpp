@@ -38,8 +38,14 @@ TEST_F(Transition, CrossFadeDrawsBothScreensThenHandsOver) {
     RenderQueue q;
     d->buildRenderQueue(q);
     ASSERT_EQ(q.commands.size(), 2u);
-    EXPECT_NEAR(q.commands[0].color.a, 255 * (1 - 16 / 30.0), 2);  // outgoing fading out
-    EXPECT_NEAR(q.commands[1].color.a, 255 * (16 / 30.0), 2);  // incoming fading in
+    // Each screen at its own opacity, marked as the two sides of a fade the renderer mixes.
+    EXPECT_EQ(q.commands[0].color.a, 255);
+    EXPECT_EQ(q.commands[1].color.a, 255);
+    ASSERT_TRUE(q.fade.active);
+    EXPECT_EQ(q.fade.begin, 0u);
+    EXPECT_EQ(q.fade.split, 1u);  // outgoing first
+    EXPECT_EQ(q.fade.end, 2u);
+    EXPECT_NEAR(q.fade.weight, 16 / 30.0, 0.01);  // the incoming one's share
 
     driver.advance(0.25);
     EXPECT_EQ(d->getRunningScene(), to.get());

@@ -1,23 +1,28 @@
 // Drawing only what changed must give the very pixels of a full redraw: two off-screen
 // renderers are fed the same draw lists frame by frame, one redrawing only the damaged
 // rectangles and one redrawing everything, over the title's demo, a board being played,
-// the clear screen's animation and a ball game, and their frames are compared.
+// the clear screen's animation, a ball game and cross-fades, and their frames are compared.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Block.h"
 #include "MainGameLayer.h"
+#include "SelectDifficultScene.h"
+#include "SplashScene.h"
 #include "Stage.h"
 #include "StageManager.h"
 #include "TitleScene.h"
 #include "TrialManager.h"
 #include "TrialScene.h"
+#include "engine/scene/TransitionScene.h"
 #include "engine_render/PngImage.h"
 #include "result/ResultFixture.h"
 
@@ -79,12 +84,12 @@ protected:
         twin.reset();
         ResultTest::TearDown();
     }
-    // Steps `frames` frames, `touch` called before each; compares every fourth frame.
-    void play(int frames, const std::function<void(int)>& touch = {}) {
+    // Steps `frames` frames, `touch` called before each; compares every `every`th frame.
+    void play(int frames, const std::function<void(int)>& touch = {}, int every = 4) {
         for (int i = 0; i < frames; ++i) {
             if (touch) touch(i);
             driver.step();
-            if (i % 4 == 3 || i == frames - 1) {
+            if (i % every == every - 1 || i == frames - 1) {
                 const std::string diff = twin->difference(dir);
                 ASSERT_TRUE(diff.empty()) << "frame " << i << ": " << diff;
             }
@@ -121,6 +126,41 @@ TEST_F(PartialRedraw, BoardBeingPlayedAndItsClearScreen) {
     play(90);
     driver.tap({320, 700});
     play(150);
+}
+
+static bool fading() {
+    return dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
+}
+
+// Every frame of a fade and of the screen after it: the splash into the title (whose logo
+// starts as the fade ends), and the title with its demo moving into the difficulty select.
+TEST_F(PartialRedraw, CrossFades) {
+    engine::Director* d = engine::Director::getInstance();
+    SplashScene::setConfigurationURL("file://" +
+                                     engine::FileUtils::getInstance()->fullPathForFilename(Common::JsonFileName));
+    auto splash = SplashScene::createScene();
+    ASSERT_TRUE(splash);
+    d->runWithScene(splash.get());
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fading() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        play(1);
+    }
+    SplashScene::setConfigurationURLSource({});
+    ASSERT_TRUE(fading()) << "the splash fades into the title";
+    play(60, {}, 1);
+    EXPECT_FALSE(fading());
+    ASSERT_NE(runningScreen<TitleScene>(), nullptr);
+
+    play(360);  // the demo is under way
+    auto select = SelectDifficultScene::createScene();
+    ASSERT_TRUE(select);
+    d->pushScene(engine::TransitionScene::create(0.5f, select.get()).get());
+    play(1);
+    EXPECT_TRUE(fading());
+    play(60, {}, 1);
+    EXPECT_FALSE(fading());
+    EXPECT_NE(runningScreen<SelectDifficultScene>(), nullptr);
 }
 
 TEST_F(PartialRedraw, BallGame) {

@@ -124,6 +124,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [k, p] : prepared_)
         if (p.texture) SDL_DestroyTexture(p.texture);
     if (frameTarget_) SDL_DestroyTexture(frameTarget_);
+    dropFadeTargets();
     if (scratch_) SDL_DestroyTexture(scratch_);
 }
 
@@ -157,7 +158,7 @@ SDL_Texture* SdlRenderer::prepared(const std::string& path, SDL_Texture* tex, co
     SDL_SetTextureAlphaMod(tex, mod.a);
     SDL_RenderCopy(renderer_, tex, &src, nullptr);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    setTarget(frameTarget_);
+    setTarget(drawTarget_);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     p.texture = t;
     p.pixels = pixels;
@@ -194,7 +195,7 @@ SDL_Texture* SdlRenderer::preparedTurned(const std::string* path, SDL_Texture* t
         SDL_SetTextureAlphaMod(tex, mod.a);
         SDL_RenderCopyExF(renderer_, tex, &src, &local, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        setTarget(frameTarget_);
+        setTarget(drawTarget_);
         return into;
     };
     auto once = [&]() -> SDL_Texture* {
@@ -506,7 +507,7 @@ bool SdlRenderer::useFrameTarget() {
         SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
         targetW_ = ow;
         targetH_ = oh;
-        haveLast_ = false;
+        screen_.have = false;
     }
     return true;
 }
@@ -529,24 +530,21 @@ bool SdlRenderer::textCorners(const DrawCommand& c, Vec2 out[4], TextTexture** t
     return true;
 }
 
-void SdlRenderer::describe(const RenderQueue& queue, std::vector<Item>& items) {
-    items.resize(queue.commands.size());
+void SdlRenderer::describe(std::span<const DrawCommand> list, float globalAlpha, std::vector<Item>& items) {
+    items.resize(list.size());
     uint64_t alpha = 0;
-    {
-        float a = queue.globalAlpha;
-        std::memcpy(&alpha, &a, sizeof a);
-    }
-    for (size_t i = 0; i < queue.commands.size(); ++i) {
+    std::memcpy(&alpha, &globalAlpha, sizeof globalAlpha);
+    for (size_t i = 0; i < list.size(); ++i) {
         items[i] = Item{};
-        items[i].hash = mix(hashOf(queue.commands[i]), alpha);
+        items[i].hash = mix(hashOf(list[i]), alpha);
     }
     // Everything under the last opaque one-colour picture covering the whole output (a
     // screen's backdrop) is hidden: it is neither drawn nor looked at for changes.
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     cover_ = 0;
-    for (size_t k = queue.commands.size(); k-- > 0;) {
-        const DrawCommand& c = queue.commands[k];
+    for (size_t k = list.size(); k-- > 0;) {
+        const DrawCommand& c = list[k];
         if (c.kind != DrawCommand::Kind::Image || c.color.a != 255) continue;
         const SDL_FPoint bl = toOutput(c.corners[0]), br = toOutput(c.corners[1]), tr = toOutput(c.corners[2]),
                          tl = toOutput(c.corners[3]);
@@ -593,13 +591,14 @@ void SdlRenderer::measure(const DrawCommand& c, Item& it) {
     it.bounds = ix1 > ix0 && iy1 > iy0 ? SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0} : SDL_Rect{0, 0, 0, 0};
 }
 
-std::vector<SDL_Rect> SdlRenderer::damage(const RenderQueue& queue, std::vector<Item>& items) {
+std::vector<SDL_Rect> SdlRenderer::damage(const View& view, std::span<const DrawCommand> now, float alpha,
+                                         std::vector<Item>& items) {
     // Items are matched in order (a common subsequence of the two lists, looking a little
     // way ahead for inserted items); what is left unmatched on either side changed, and
     // anything that changed its place in the order is unmatched too.
     constexpr size_t kLookAhead = 48;
-    const std::vector<DrawCommand>& was = last_.commands;
-    const std::vector<DrawCommand>& now = queue.commands;
+    const std::vector<DrawCommand>& was = view.last;
+    const std::vector<Item>& wasItems = view.items;
     std::vector<SDL_Rect> rects;
     auto addRect = [&](const SDL_Rect& r) {
         if (r.w > 0 && r.h > 0) rects.push_back(r);
@@ -610,30 +609,30 @@ std::vector<SDL_Rect> SdlRenderer::damage(const RenderQueue& queue, std::vector<
         measure(now[k], items[k]);
         addRect(items[k].bounds);
     };
-    const bool alphaSame = last_.globalAlpha == queue.globalAlpha;
+    const bool alphaSame = view.lastAlpha == alpha;
     size_t j = 0;
     for (size_t i = 0; i < was.size(); ++i) {
         size_t found = now.size();
         if (alphaSame) {
             const size_t end = std::min(now.size(), j + kLookAhead);
             for (size_t k = j; k < end; ++k)
-                if (items[k].hash == items_[i].hash && sameCommand(was[i], now[k])) {
+                if (items[k].hash == wasItems[i].hash && sameCommand(was[i], now[k])) {
                     found = k;
                     break;
                 }
         }
         if (found == now.size()) {
-            addRect(items_[i].bounds);
+            addRect(wasItems[i].bounds);
             continue;
         }
         for (; j < found; ++j) addNew(j);
-        if ((i < lastCover_) != (j < cover_)) {
+        if ((i < view.cover) != (j < cover_)) {
             // Hidden before and shown now, or the other way round.
-            addRect(items_[i].bounds);
+            addRect(wasItems[i].bounds);
             addNew(j);
         } else {
             const uint64_t hash = items[j].hash;
-            items[j] = items_[i];
+            items[j] = wasItems[i];
             items[j].hash = hash;
         }
         ++j;
@@ -667,6 +666,13 @@ std::vector<SDL_Rect> SdlRenderer::damage(const RenderQueue& queue, std::vector<
     return rects;
 }
 
+void SdlRenderer::invalidate() {
+    screen_.have = false;
+    fadeOut_.have = false;
+    fadeIn_.have = false;
+    fadeWeight_ = -1;
+}
+
 void SdlRenderer::render(const RenderQueue& queue) {
     ++frame_;
 #if !TESSRA_PRELOAD_THREAD
@@ -682,23 +688,60 @@ void SdlRenderer::render(const RenderQueue& queue) {
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     preparedBudget_ = std::max(kPreparedBudgetMin, kPreparedScreens * ow * oh);
     const bool kept = useFrameTarget();
+    drawTarget_ = !surface_ && kept ? frameTarget_ : nullptr;
     if (!surface_ && kept) setTarget(frameTarget_);
-    std::vector<Item> items;
-    describe(queue, items);
-    std::vector<SDL_Rect> clips;
-    const SDL_Rect whole{0, 0, ow, oh};
-    const bool same = haveLast_ && lastW_ == ow && lastH_ == oh && lastClear_.r == clear_.r &&
-                      lastClear_.g == clear_.g && lastClear_.b == clear_.b;
-    if (partial_ && kept && same) {
-        clips = damage(queue, items);
+    const ScreenFade& f = queue.fade;
+    const bool fade = f.active && f.begin <= f.split && f.split <= f.end && f.end <= queue.commands.size();
+    if (fade && useFadeTargets(ow, oh)) {
+        drawnArea_ = drawFade(queue, kept);
     } else {
-        clips.assign(1, whole);
-        for (size_t i = cover_; i < items.size(); ++i) measure(queue.commands[i], items[i]);
+        if (fading_) endFade(kept);
+        if (fade) {
+            // No pictures for the two sides: each item is drawn faded instead.
+            std::vector<DrawCommand> flat(queue.commands.begin() + static_cast<long>(f.begin), queue.commands.end());
+            const float w = std::clamp(f.weight, 0.f, 1.f);
+            for (size_t i = 0; i < f.end - f.begin; ++i) {
+                Color4B& c = flat[i].color;
+                c.a = static_cast<uint8_t>(std::lround(c.a * (i < f.split - f.begin ? 1.f - w : w)));
+            }
+            drawnArea_ = drawView(screen_, flat, queue.globalAlpha, partial_ && kept);
+        } else {
+            drawnArea_ = drawView(screen_, queue.commands, queue.globalAlpha, partial_ && kept);
+        }
     }
-    drawnArea_ = 0;
-    for (const SDL_Rect& c : clips) drawnArea_ += area(c);
-    if (!clips.empty()) draw(queue, items, clips);
     adoptPreloaded(kAdoptPerFrame);
+    evict();
+    if (surface_) return;
+    if (!kept) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // Nothing changed: the window keeps the picture it shows.
+    if (drawnArea_ == 0) return;
+    setTarget(nullptr);
+    SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+long SdlRenderer::drawView(View& view, std::span<const DrawCommand> list, float alpha, bool partial,
+                           std::vector<SDL_Rect>* drawnRects) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    std::vector<Item> items;
+    describe(list, alpha, items);
+    std::vector<SDL_Rect> clips;
+    const bool same = view.have && view.w == ow && view.h == oh && view.clear.r == clear_.r &&
+                      view.clear.g == clear_.g && view.clear.b == clear_.b;
+    if (partial && same) {
+        clips = damage(view, list, alpha, items);
+    } else {
+        clips.assign(1, SDL_Rect{0, 0, ow, oh});
+        for (size_t i = cover_; i < items.size(); ++i) measure(list[i], items[i]);
+    }
+    long drawn = 0;
+    for (const SDL_Rect& c : clips) drawn += area(c);
+    if (!clips.empty()) draw(list, items, clips);
+    if (drawnRects) *drawnRects = clips;
     // Prepared pictures and text of items not drawn this frame stay as fresh as if they had been.
     for (Item& it : items) {
         if (auto* p = static_cast<Prescaled*>(it.cached)) {
@@ -707,52 +750,215 @@ void SdlRenderer::render(const RenderQueue& queue) {
         }
         if (auto* t = static_cast<TextTexture*>(it.text)) t->lastUse = frame_;
     }
-    evict();
-    items_ = std::move(items);
-    lastCover_ = cover_;
     // A list that drew nothing can still have gained or lost items that draw nothing (hidden
-    // or empty); the kept list must stay item for item with items_.
-    if (!clips.empty() || last_.commands.size() != items_.size()) last_ = queue;
-    haveLast_ = true;
-    lastW_ = ow;
-    lastH_ = oh;
-    lastClear_ = clear_;
-    if (surface_) return;
-    if (!kept) {
-        SDL_RenderPresent(renderer_);
-        return;
-    }
-    // Nothing changed: the window keeps the picture it shows.
-    if (clips.empty()) return;
-    setTarget(nullptr);
-    SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    // or empty); the kept list must stay item for item with its items.
+    if (!clips.empty() || view.last.size() != items.size()) view.last.assign(list.begin(), list.end());
+    view.items = std::move(items);
+    view.lastAlpha = alpha;
+    view.have = true;
+    view.w = ow;
+    view.h = oh;
+    view.clear = clear_;
+    view.cover = cover_;
+    return drawn;
 }
 
-void SdlRenderer::draw(const RenderQueue& queue, std::vector<Item>& items, const std::vector<SDL_Rect>& clips) {
+long SdlRenderer::drawFade(const RenderQueue& queue, bool kept) {
+    const ScreenFade& f = queue.fade;
+    const std::span<const DrawCommand> all(queue.commands);
+    SDL_Texture* const frame = drawTarget_;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (!fading_) {
+        // The outgoing side starts from the picture on screen, which mostly shows it already.
+        bool copied = false;
+        if (partial_ && kept && screen_.have && screen_.w == fadeW_ && screen_.h == fadeH_) {
+            if (!surface_) {
+                setTarget(fadeOutTarget_);
+                copyWhole(frameTarget_);
+                copied = true;
+            } else {
+                Uint32 format = 0;
+                SDL_QueryTexture(fadeOutTarget_, &format, nullptr, nullptr, nullptr);
+                copied = format == surface_->format->format && SDL_RenderFlush(renderer_) == 0 &&
+                         SDL_UpdateTexture(fadeOutTarget_, nullptr, surface_->pixels, surface_->pitch) == 0;
+            }
+        }
+        fadeOut_ = copied ? screen_ : View{};
+        fadeIn_ = View{};
+        fadeOutPixels_.clear();
+        fadeInPixels_.clear();
+        fading_ = true;
+        fadeWeight_ = -1;
+    }
+    // The frame's picture will show the mix, not the list it kept.
+    screen_ = View{};
+    // Mixed by hand into the frame's pixels, in the frame's own format.
+    const Uint32 mixFormat = surface_ ? surface_->format->format : textureFormat_;
+    bool byHand = software_ && kept && SDL_BYTESPERPIXEL(mixFormat) == 4;
+    std::vector<SDL_Rect> rects;
+    drawTarget_ = fadeOutTarget_;
+    setTarget(fadeOutTarget_);
+    const long outDrawn = drawView(fadeOut_, all.subspan(f.begin, f.split - f.begin), queue.globalAlpha, partial_, &rects);
+    if (byHand) byHand = readBack(fadeOutPixels_, rects, ow, oh, mixFormat);
+    drawTarget_ = fadeInTarget_;
+    setTarget(fadeInTarget_);
+    const long inDrawn = drawView(fadeIn_, all.subspan(f.split, f.end - f.split), queue.globalAlpha, partial_, &rects);
+    if (byHand) byHand = readBack(fadeInPixels_, rects, ow, oh, mixFormat);
+    if (!byHand) {
+        // Read back again in whole once it works.
+        fadeOutPixels_.clear();
+        fadeInPixels_.clear();
+    }
+    drawTarget_ = frame;
+    setTarget(frame);
+
+    const std::span<const DrawCommand> over = all.subspan(f.end);
+    const int weight = static_cast<int>(std::lround(std::clamp(f.weight, 0.f, 1.f) * 255.f));
+    bool same = partial_ && kept && outDrawn == 0 && inDrawn == 0 && weight == fadeWeight_ &&
+                over.size() == fadeOver_.size();
+    for (size_t i = 0; same && i < over.size(); ++i) same = sameCommand(over[i], fadeOver_[i]);
+    if (same) return 0;
+    fadeWeight_ = weight;
+    fadeOver_.assign(over.begin(), over.end());
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (byHand) {
+        Uint8* dst = nullptr;
+        int pitch = ow * 4;
+        if (surface_) {
+            SDL_RenderFlush(renderer_);
+            dst = static_cast<Uint8*>(surface_->pixels);
+            pitch = surface_->pitch;
+        } else {
+            fadeMix_.resize(fadeOutPixels_.size());
+            dst = reinterpret_cast<Uint8*>(fadeMix_.data());
+        }
+        const auto* a = reinterpret_cast<const Uint8*>(fadeOutPixels_.data());
+        const auto* b = reinterpret_cast<const Uint8*>(fadeInPixels_.data());
+        const auto wa = static_cast<uint16_t>(255 - weight), wb = static_cast<uint16_t>(weight);
+        const size_t row = static_cast<size_t>(ow) * 4;
+        for (int y = 0; y < oh; ++y) {
+            const Uint8* ra = a + row * static_cast<size_t>(y);
+            const Uint8* rb = b + row * static_cast<size_t>(y);
+            Uint8* out = dst + static_cast<ptrdiff_t>(pitch) * y;
+            for (size_t i = 0; i < row; ++i) {
+                // Rounded division by 255, exact for every sum here.
+                const auto v = static_cast<uint16_t>(ra[i] * wa + rb[i] * wb + 127);
+                out[i] = static_cast<Uint8>((v + (v >> 8) + 1) >> 8);
+            }
+        }
+        if (!surface_) SDL_UpdateTexture(frameTarget_, nullptr, fadeMix_.data(), pitch);
+    } else if (weight == 255) {
+        copyWhole(fadeInTarget_);
+    } else {
+        copyWhole(fadeOutTarget_);
+        if (weight > 0) {
+            SDL_SetTextureBlendMode(fadeInTarget_, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(fadeInTarget_, static_cast<Uint8>(weight));
+            SDL_RenderCopy(renderer_, fadeInTarget_, nullptr, nullptr);
+        }
+    }
+    if (!over.empty()) {
+        std::vector<Item> items(over.size());
+        for (size_t i = 0; i < over.size(); ++i) measure(over[i], items[i]);
+        draw(over, items, {SDL_Rect{0, 0, ow, oh}}, false);
+    }
+    return static_cast<long>(ow) * oh;
+}
+
+void SdlRenderer::endFade(bool kept) {
+    fading_ = false;
+    fadeWeight_ = -1;
+    fadeOver_.clear();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (partial_ && kept && fadeIn_.have && fadeInTarget_ && fadeW_ == ow && fadeH_ == oh) {
+        // The incoming side is the screen now: its picture is copied, not drawn again.
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        copyWhole(fadeInTarget_);
+        screen_ = std::move(fadeIn_);
+    }
+    dropFadeTargets();
+}
+
+bool SdlRenderer::useFadeTargets(int w, int h) {
+    if (fadeOutTarget_ && fadeInTarget_ && fadeW_ == w && fadeH_ == h) return true;
+    dropFadeTargets();
+    const Uint32 format = textureFormat_ ? textureFormat_ : Uint32(SDL_PIXELFORMAT_ARGB8888);
+    fadeOutTarget_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (fadeOutTarget_) fadeInTarget_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!fadeInTarget_) {
+        if (!fadeTargetsFailed_)
+            ENGINE_LOG("Renderer: no pictures for cross-fades (%s); they are drawn item by item", SDL_GetError());
+        fadeTargetsFailed_ = true;
+        dropFadeTargets();
+        return false;
+    }
+    fadeW_ = w;
+    fadeH_ = h;
+    return true;
+}
+
+void SdlRenderer::dropFadeTargets() {
+    if (fadeOutTarget_) SDL_DestroyTexture(fadeOutTarget_);
+    if (fadeInTarget_) SDL_DestroyTexture(fadeInTarget_);
+    fadeOutTarget_ = fadeInTarget_ = nullptr;
+    fadeW_ = fadeH_ = 0;
+    fadeOut_ = View{};
+    fadeIn_ = View{};
+    fadeOutPixels_.clear();
+    fadeInPixels_.clear();
+    fadeMix_.clear();
+}
+
+bool SdlRenderer::readBack(std::vector<Uint32>& pixels, const std::vector<SDL_Rect>& rects, int w, int h,
+                           Uint32 format) {
+    const size_t n = static_cast<size_t>(w) * h;
+    const bool whole = pixels.size() != n;
+    if (whole) pixels.assign(n, 0);
+    const std::vector<SDL_Rect> all{SDL_Rect{0, 0, w, h}};
+    for (const SDL_Rect& r : whole ? all : rects)
+        if (SDL_RenderReadPixels(renderer_, &r, format, pixels.data() + static_cast<size_t>(r.y) * w + r.x, w * 4) != 0) {
+            pixels.clear();
+            return false;
+        }
+    return true;
+}
+
+void SdlRenderer::copyWhole(SDL_Texture* from) {
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(from, 255, 255, 255);
+    SDL_SetTextureAlphaMod(from, 255);
+    SDL_RenderCopy(renderer_, from, nullptr, nullptr);
+}
+
+void SdlRenderer::draw(std::span<const DrawCommand> list, std::vector<Item>& items, const std::vector<SDL_Rect>& clips,
+                       bool clearFirst) {
     for (const SDL_Rect& r : clips) {
         clip_ = r;
         SDL_RenderSetClipRect(renderer_, &clip_);
-        drawClipped(queue, items);
+        drawClipped(list, items, clearFirst);
     }
     clip_ = SDL_Rect{0, 0, 0, 0};
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderer::drawClipped(const RenderQueue& queue, std::vector<Item>& items) {
-    // The cleared area is black (letterbox bars); the design area gets the clear colour.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &clip_);
-    SDL_FRect area{offX_, offY_, designW_ * scale_, designH_ * scale_};
-    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
-    // Opaque fills skip blending: a blended full-screen fill costs milliseconds in software.
-    SDL_RenderFillRectF(renderer_, &area);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+void SdlRenderer::drawClipped(std::span<const DrawCommand> list, std::vector<Item>& items, bool clearFirst) {
+    if (clearFirst) {
+        // The cleared area is black (letterbox bars); the design area gets the clear colour.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &clip_);
+        SDL_FRect area{offX_, offY_, designW_ * scale_, designH_ * scale_};
+        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+        // Opaque fills skip blending: a blended full-screen fill costs milliseconds in software.
+        SDL_RenderFillRectF(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
 
     batchTexture_ = nullptr;
-    for (size_t n = 0; n < queue.commands.size(); ++n) {
-        const DrawCommand& c = queue.commands[n];
+    for (size_t n = 0; n < list.size(); ++n) {
+        const DrawCommand& c = list[n];
         if (!intersects(items[n].bounds, clip_)) continue;
         const SDL_Color col{c.color.r, c.color.g, c.color.b, c.color.a};
         if (c.kind == DrawCommand::Kind::Triangles)
@@ -931,7 +1137,7 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, int texW, int texH, const SDL_Verte
             const SDL_Rect to{0, 0, dst.w, dst.h};
             SDL_RenderCopy(renderer_, tex, &src, &to);
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            setTarget(frameTarget_);
+            setTarget(drawTarget_);
             tex = t;
             src = to;
             mod = SDL_Color{255, 255, 255, 255};

@@ -5,7 +5,8 @@
 // Only what changed is drawn: the draw list is compared with the last drawn one, and
 // only the rectangles its changed items covered before and cover now are redrawn (a
 // list equal to the last draws and presents nothing). A window draws into a texture
-// of its own, since its back buffer is not kept after presenting.
+// of its own, since its back buffer is not kept after presenting. A cross-fade draws each
+// of its two screens into a kept picture of its own the same way, and mixes the two.
 #include <SDL.h>
 
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -37,7 +39,7 @@ public:
     void preloadPictures(const std::vector<std::string>& paths) override;
     bool hasPicture(const std::string& path) const override;
     // The next frame is drawn whole (the window was uncovered or changed size).
-    void invalidate() { haveLast_ = false; }
+    void invalidate();
     // Output pixel -> design point (for mouse input).
     Vec2 outputToDesign(float px, float py) const;
     SDL_Renderer* sdl() const { return renderer_; }
@@ -51,6 +53,16 @@ private:
         SDL_Rect bounds{0, 0, 0, 0};
         void* cached = nullptr;  // its prepared picture entry, kept fresh while it is not drawn
         void* text = nullptr;    // its text texture, the same
+    };
+    // A kept picture and the list last drawn into it, for drawing only what changed next time.
+    struct View {
+        std::vector<DrawCommand> last;
+        float lastAlpha = 1.f;
+        std::vector<Item> items;  // of `last`
+        bool have = false;
+        int w = 0, h = 0;
+        SDL_Color clear{0, 0, 0, 255};
+        size_t cover = 0;  // first item of `last` not hidden by a backdrop
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -75,9 +87,29 @@ private:
     SDL_Texture* scratch(int w, int h);
     SDL_Surface* renderTextSurface(const std::string& text, const std::string& font, float px, float wrapPx, int align);
     TextTexture* textTexture(const DrawCommand& cmd, float scale);
-    // Draws the items of `queue` that touch `clips` (output pixels), each area cleared first.
-    void draw(const RenderQueue& queue, std::vector<Item>& items, const std::vector<SDL_Rect>& clips);
-    void drawClipped(const RenderQueue& queue, std::vector<Item>& items);
+    // Draws `list` into the current target, whose picture `view` keeps: only what changed
+    // since, when `partial`, else everything. Returns the output pixels drawn.
+    long drawView(View& view, std::span<const DrawCommand> list, float alpha, bool partial,
+                  std::vector<SDL_Rect>* drawnRects = nullptr);
+    // A cross-fade frame: each side into its own picture, the two mixed into the frame,
+    // what comes after them drawn on top. Returns the output pixels drawn.
+    long drawFade(const RenderQueue& queue, bool kept);
+    // The two pictures of a cross-fade, made at the output size. false: they cannot be.
+    bool useFadeTargets(int w, int h);
+    void dropFadeTargets();
+    // Software renderer: brings the kept copy `pixels` of the current target up to date where
+    // `rects` were drawn (all of it when it has none yet). false: it cannot be read.
+    bool readBack(std::vector<Uint32>& pixels, const std::vector<SDL_Rect>& rects, int w, int h, Uint32 format);
+    // Copies a whole picture into the current target as it is.
+    void copyWhole(SDL_Texture* from);
+    // After a cross-fade the incoming side's picture becomes the frame's, so the first
+    // frame after it draws only what changed.
+    void endFade(bool kept);
+    // Draws the items of `list` that touch `clips` (output pixels), each area cleared first
+    // unless `clearFirst` is off.
+    void draw(std::span<const DrawCommand> list, std::vector<Item>& items, const std::vector<SDL_Rect>& clips,
+              bool clearFirst = true);
+    void drawClipped(std::span<const DrawCommand> list, std::vector<Item>& items, bool clearFirst);
     // One draw list item into the current clip, batched with its neighbours where it can be.
     void drawTriangles(const DrawCommand& c, const SDL_Color& col);
     void drawImage(const DrawCommand& c, const SDL_Color& col, Item& item);
@@ -99,10 +131,11 @@ private:
     // Drops cached text and prepared pictures not used for a while.
     void evict();
     // Hashes of the items (bounds come later, only for those that changed).
-    void describe(const RenderQueue& queue, std::vector<Item>& items);
-    // The rectangles that differ between the last drawn list and this one (matched items
-    // inherit their prepared-picture entries).
-    std::vector<SDL_Rect> damage(const RenderQueue& queue, std::vector<Item>& items);
+    void describe(std::span<const DrawCommand> list, float alpha, std::vector<Item>& items);
+    // The rectangles that differ between the list `view` last drew and this one (matched
+    // items inherit their prepared-picture entries).
+    std::vector<SDL_Rect> damage(const View& view, std::span<const DrawCommand> list, float alpha,
+                                 std::vector<Item>& items);
     // Output pixel bounds of an item (its text texture made if need be).
     void measure(const DrawCommand& c, Item& it);
     // Text quad corners in design space (the text's own texture fixes its extent).
@@ -159,15 +192,27 @@ private:
     long preparedBudget_ = 0;
     Prescaled* lastPrepared_ = nullptr;  // the entry the last drawn picture looked up
     SDL_Texture* frameTarget_ = nullptr;
+    // Where the current picture is drawn: the frame texture, a cross-fade side, or the
+    // renderer's own output (nullptr); drawing into a cached picture returns to it.
+    SDL_Texture* drawTarget_ = nullptr;
     SDL_Texture* scratch_ = nullptr;
     int scratchW_ = 0, scratchH_ = 0;
     int targetW_ = 0, targetH_ = 0;
-    std::vector<Item> items_;  // of the last drawn frame
-    bool haveLast_ = false;
-    int lastW_ = 0, lastH_ = 0;
-    SDL_Color lastClear_{0, 0, 0, 255};
+    View screen_;  // the frame's picture
+    // A cross-fade's outgoing and incoming sides, and what the last fade frame mixed.
+    View fadeOut_, fadeIn_;
+    SDL_Texture* fadeOutTarget_ = nullptr;
+    SDL_Texture* fadeInTarget_ = nullptr;
+    int fadeW_ = 0, fadeH_ = 0;
+    bool fading_ = false;
+    bool fadeTargetsFailed_ = false;  // said so once
+    int fadeWeight_ = -1;
+    std::vector<DrawCommand> fadeOver_;  // drawn over the mix
+    // Software renderer: the two sides' pixels, read back where they were drawn, and mixed
+    // by hand, several times faster than SDL's blended copy of a whole picture there.
+    std::vector<Uint32> fadeOutPixels_, fadeInPixels_, fadeMix_;
     SDL_Rect clip_{0, 0, 0, 0};
-    size_t cover_ = 0, lastCover_ = 0;  // first item not hidden by a backdrop, this frame and last
+    size_t cover_ = 0;  // first item not hidden by a backdrop, of the list being drawn
     bool software_ = false;
     // Software renderer: pictures are kept in the output's channel order (with alpha), so
     // blits need no conversion. 0 elsewhere.
@@ -178,7 +223,6 @@ private:
     float scale_ = 1.f, offX_ = 0.f, offY_ = 0.f, designH_ = 1136.f, designW_ = 640.f;
     uint64_t frame_ = 0;
     SDL_Color clear_{0, 0, 0, 255};
-    RenderQueue last_;
     long drawnArea_ = 0;
     bool partial_ = true;
 };
