@@ -59,8 +59,11 @@ engine::RefPtr<engine::Scene> MainGameScene::createScene() {
 engine::RefPtr<engine::Scene> MainGameScene::createSceneForStage(int mode, int stageNumber) {
     const int count = StageCounts::offeredIn(mode);
     if (count == 0 || stageNumber < 1 || stageNumber > count) {
-        ENGINE_LOG("MainGameScene: there is no stage %d:%d (modes 1..7, stages 1..680, Ultimate 1..679)", mode,
-                   stageNumber);
+        if (count == 0)
+            ENGINE_LOG("MainGameScene: there is no stage %d:%d (modes 1..%d)", mode, stageNumber, StageCounts::modeCount);
+        else
+            ENGINE_LOG("MainGameScene: there is no stage %d:%d (mode %d has stages 1..%d)", mode, stageNumber, mode,
+                       count);
         return nullptr;
     }
     game()->difficultyMode = static_cast<Enums::DifficultyMode>(mode);
