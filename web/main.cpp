@@ -146,11 +146,18 @@ int main() {
     // The canvas has the size the page's layout gave it.
     double cssW = 390, cssH = 844;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-    g_window = createWindowBackend("Tessra", static_cast<int>(cssW), static_cast<int>(cssH));
+    const int width = std::max(1, static_cast<int>(cssW)), height = std::max(1, static_cast<int>(cssH));
+    g_window = createWindowBackend("Tessra", width, height);
     if (!g_window) {
         ENGINE_LOG("tessra: no canvas to draw on");
         return 1;
     }
+    // The game lays itself out once, for this shape; from now on the page keeps the canvas
+    // in it, letterboxed, whatever the window turns into.
+    EM_ASM({
+        Module.canvas.style.setProperty('--aspect', String($0 / $1));
+        Module.canvas.classList.add('kept');
+    }, width, height);
     g_app = DesktopApp::createApplication(o);
     Director* d = Director::getInstance();
     d->setRenderBackend(g_window.get());

@@ -28,30 +28,46 @@ def free_port():
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
     hidden = ()
+    held = ()
+    gate = None
+    requests = None
 
     def log_message(self, *args):
         pass
 
     def send_head(self):
+        name = self.path.split("?")[0].lstrip("/")
+        self.requests.append(name)
         # A file the run hides answers 404, as a server without it would.
-        if self.path.split("?")[0].lstrip("/") in self.hidden:
+        if name in self.hidden:
             self.send_error(404)
             return None
+        # A held file is answered once the run releases it, as over a slow link.
+        if name in self.held:
+            self.gate.wait()
         return super().send_head()
 
 
 class StaticServer:
-    """Serves a folder on 127.0.0.1 from a thread; `hidden` names files to answer 404."""
+    """Serves a folder on 127.0.0.1 from a thread; `hidden` names files to answer 404,
+    `held` files whose answers wait for release(). `requests` lists the paths asked for."""
 
-    def __init__(self, root, hidden=()):
-        handler = type("Handler", (_QuietHandler,), {"hidden": tuple(hidden)})
+    def __init__(self, root, hidden=(), held=()):
+        self.gate = threading.Event()
+        self.requests = []
+        handler = type("Handler", (_QuietHandler,), {"hidden": tuple(hidden), "held": tuple(held),
+                                                     "gate": self.gate, "requests": self.requests})
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(handler, directory=root))
         self.httpd.handle_error = lambda request, address: None  # a reload drops transfers midway
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
 
+    def release(self):
+        self.gate.set()
+
     def close(self):
+        self.release()
         self.httpd.shutdown()
         self.httpd.server_close()
 
@@ -110,6 +126,14 @@ class Browser:
 
     def cdp(self, cmd, params):
         return self._s("POST", "/goog/cdp/execute", {"cmd": cmd, "params": params})
+
+    def turn(self, width, height):
+        """The phone turned: the viewport becomes width x height in that orientation."""
+        landscape = width > height
+        self.cdp("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": PHONE["pixelRatio"], "mobile": True,
+            "screenOrientation": {"type": "landscapePrimary" if landscape else "portraitPrimary",
+                                  "angle": 90 if landscape else 0}})
 
     def before_each_page(self, source):
         """Script run in every page before its own scripts."""

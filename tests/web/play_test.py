@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """The browser build played in headless Chromium as a phone, by touch.
 
-play:     title, START, Easy, stage 1 solved by touch drags (the path is found from the
-          board the running screen holds), the result screen; after a reload the stage
-          select shows stage 1 cleared and stages 2-4 open (progress kept in IndexedDB).
-          Screenshots of the title and of the solved board are kept and their colours
-          checked at the buttons and cells.
-bad-page: a server without the configuration document and a browser without IndexedDB:
-          the console says the store runs in memory and the splash shows its retry alert.
+play:     title; with the stage package held back on the server a touch on the title
+          only shows the stage line; once it is in (both packages fetched gzip'd), START,
+          Easy, stage 1 solved by touch drags (the path is found from the board the running
+          screen holds), the result screen; after a reload the stage select shows stage 1
+          cleared and stages 2-4 open (progress kept in IndexedDB); turned to landscape the
+          canvas keeps its shape, centred, and stage 1's button opens the board; turned back
+          it fills the screen. Screenshots of the title, the solved board and both turns are
+          kept and their colours checked at the buttons and cells.
+bad-page: a server without the configuration document and a browser in landscape without
+          IndexedDB or gzip unpacking: the console says the store runs in memory, the
+          splash shows its retry alert, the plain packages arrive, and turned to portrait
+          the canvas keeps its landscape-start shape.
 
 usage: play_test.py SITE_DIR OUT_DIR [play|bad-page]...   (exit 77 when SITE_DIR has no build)
 """
@@ -64,16 +69,22 @@ class Game:
             time.sleep(0.1)
         raise AssertionError("timed out waiting for " + what)
 
-    def to_css(self, world):
+    def box(self):
+        """The canvas's place on the page now: left, top, width, height in CSS pixels."""
+        return self.b.js("var r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height];")
+
+    def to_css(self, world, box=None):
         # Fixed width: the design width fills the canvas, y grows upwards from its bottom.
-        k = PHONE["width"] / 640.0
-        return world[0] * k, PHONE["height"] - world[1] * k
+        left, top, width, height = box or self.box()
+        k = width / 640.0
+        return left + world[0] * k, top + height - world[1] * k
 
     def tap(self, node):
         self.b.tap(*self.to_css(node["world"]))
 
     def drag(self, worlds):
-        self.b.touch_path([self.to_css(w) for w in worlds])
+        box = self.box()
+        self.b.touch_path([self.to_css(w, box) for w in worlds])
 
 
 def console(b):
@@ -112,13 +123,14 @@ def cover(cells, starts):
 
 def unfilled(game, px, cells, paths):
     """Why the screenshot does not show every path in its start panel's colour, or ""."""
+    box = game.box()
     for path in paths:
-        sx, sy = game.to_css(cells[path[0]])
+        sx, sy = game.to_css(cells[path[0]], box)
         colour = px[int(sy)][int(sx)]
         if close_to(colour, (250, 250, 250), 12):
             return "start cell %s is not coloured" % (path[0],)
         for c in path[1:]:
-            x, y = game.to_css(cells[c])
+            x, y = game.to_css(cells[c], box)
             if not close_to(px[int(y)][int(x)], colour, 40):
                 return "cell %s is %s, not its path's colour %s" % (c, px[int(y)][int(x)], colour)
     return ""
@@ -169,8 +181,12 @@ def stage_buttons(game):
     return out
 
 
+STAGE_LINE = "document.getElementById('stageline')"
+
+
 def test_play(site, out):
-    server, b = StaticServer(site), Browser()
+    # The stage package stays on the server until the title has been touched.
+    server, b = StaticServer(site, held=["tessra-stages.data.gz"]), Browser()
     try:
         b.before_each_page(CONSOLE_HOOK)
         game = Game(b)
@@ -185,11 +201,28 @@ def test_play(site, out):
             "START is not orange on the title: %s" % (px[int(sy)][int(sx)],)
         assert close_to(px[h // 2][8], (242, 240, 236), 20), "title background is %s" % (px[h // 2][8],)
 
+        # Without the stage files a touch stays with the page, which says how far they are.
+        assert b.js("return %s.hidden;" % STAGE_LINE), "the stage line shows before any touch"
+        game.tap(start)
+        b.wait_for("!%s.hidden" % STAGE_LINE, 5, "the stage line")
+        line = b.js("return %s.textContent;" % STAGE_LINE)
+        assert "%" in line, "the stage line says %r" % line
+        time.sleep(1.5)
+        easy = game.find_all(lambda n: n.get("image", "").startswith("button_easy"))
+        assert not easy, "a touch reached the game before the stage files were in"
+        assert not b.js("return window.tessraStagesReady();"), "the held stage package counts as in"
+        server.release()
+
         open_easy_select(game)
+        assert b.js("return window.tessraStagesReady() && %s.hidden;" % STAGE_LINE), \
+            "a touch went through before the stage files were in, or the stage line stayed"
+        # Both packages travelled compressed.
+        for name in ("tessra-core.data", "tessra-stages.data"):
+            assert name + ".gz" in server.requests and name not in server.requests, \
+                "%s was not fetched compressed: %s" % (name, server.requests)
         # The mixer opened its output in the page, and it plays once the player touched it.
         b.wait_for("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running'", 10,
                    "the sound output")
-        b.wait_for("window.tessraStagesReady()", 60, "the stage files")
         tap_until(game, lambda n: n.get("name") == "stageNumberLabel" and n.get("text") == "01",
                   lambda n: n["class"] == "Block", "stage 1's button")
         time.sleep(1.0)
@@ -225,6 +258,13 @@ def test_play(site, out):
         for n in (2, 3, 4):
             assert "stageCoverImage_square.png" not in buttons[n]["images"], "stage %d is still locked" % n
         assert "stageCoverImage_square.png" in buttons[5]["images"], "stage 5 opened too"
+
+        # Turned to landscape the canvas keeps its shape, centred, and a tap lands on the
+        # button drawn there; turned back it fills the screen again.
+        turned(b, game, 844, 390, out)
+        tap_until(game, lambda n: n.get("name") == "stageNumberLabel" and n.get("text") == "01",
+                  lambda n: n["class"] == "Block", "stage 1's button in landscape")
+        turned(b, game, PHONE["width"], PHONE["height"], out)
         errors = [line for line in console(b) if line.startswith("page error")]
         assert not errors, errors
     finally:
@@ -232,10 +272,37 @@ def test_play(site, out):
         server.close()
 
 
+def turned(b, game, width, height, out, shape=(PHONE["width"], PHONE["height"])):
+    """Turns the phone to width x height and checks the canvas: the start shape, as large
+    as fits, centred, its pixels not stretched."""
+    b.turn(width, height)
+    aspect = shape[0] / shape[1]
+    want_w = min(width, height * aspect)
+    want_h = want_w / aspect
+    box = b.wait_for("(function () { var r = Module.canvas.getBoundingClientRect();"
+                     " return Math.abs(r.width - %f) < 1.5 && Math.abs(r.height - %f) < 1.5 ? r : null; })()"
+                     % (want_w, want_h), 5, "the canvas in %dx%d (it is %s)" % (width, height, game.box()))
+    assert abs(box["left"] - (width - want_w) / 2) < 1.5 and abs(box["top"] - (height - want_h) / 2) < 1.5, \
+        "the canvas is not centred in %dx%d: %s" % (width, height, box)
+    pixels = b.js("return [Module.canvas.width, Module.canvas.height];")
+    assert abs(pixels[0] / pixels[1] - aspect) < 0.01, \
+        "the canvas's %dx%d pixels are stretched into its box" % tuple(pixels)
+    time.sleep(0.5)
+    w, h, px = decode_png(b.screenshot(os.path.join(out, "turned-%dx%d-started-%dx%d.png" % (width, height, shape[0], shape[1]))))
+    assert (w, h) == (width, height), "screenshot is %dx%d" % (w, h)
+    if want_w < width - 4:  # letterboxed: black beside the canvas, the game's picture in it
+        assert close_to(px[h // 2][2], (0, 0, 0), 8), "beside the canvas is %s" % (px[h // 2][2],)
+        inside = px[h // 2][int(box["left"]) + 3]
+        assert not close_to(inside, (0, 0, 0), 8), "the canvas's edge is black: nothing drawn there"
+
+
 def test_bad_page(site, out):
-    server, b = StaticServer(site, hidden=["camouflage_android.json"]), Browser()
+    # The phone is held in landscape when the page opens.
+    landscape = dict(PHONE, width=PHONE["height"], height=PHONE["width"])
+    server, b = StaticServer(site, hidden=["camouflage_android.json"]), Browser(landscape)
     try:
-        b.before_each_page(CONSOLE_HOOK + "Object.defineProperty(window, 'indexedDB', {value: undefined});")
+        b.before_each_page(CONSOLE_HOOK + "Object.defineProperty(window, 'indexedDB', {value: undefined});"
+                           "Object.defineProperty(window, 'DecompressionStream', {value: undefined});")
         game = Game(b)
         b.open(server.url)
         game.wait_node(lambda n: n["name"].startswith("host.alert"), "the splash's retry alert", timeout=90)
@@ -243,6 +310,15 @@ def test_bad_page(site, out):
         lines = console(b)
         assert any("IndexedDB unavailable" in line for line in lines), lines
         assert any("camouflage_android.json" in line and "404" in line for line in lines), lines
+        # A browser that cannot unpack gzip gets the plain packages.
+        b.wait_for("window.tessraStagesReady()", 60, "the plain stage package")
+        assert not [r for r in server.requests if r.endswith(".gz")], server.requests
+        for name in ("tessra-core.data", "tessra-stages.data"):
+            assert name in server.requests, "%s was not fetched: %s" % (name, server.requests)
+        # Turned to portrait, the canvas keeps the shape it started with.
+        shape = b.js("return [Module.canvas.width, Module.canvas.height];")
+        assert shape[0] < shape[1] < 844, "the canvas started as %dx%d in 844x390" % tuple(shape)
+        turned(b, game, PHONE["width"], PHONE["height"], out, shape)
     finally:
         b.close()
         server.close()
