@@ -198,8 +198,10 @@ int DesktopApp::runHeadless(const CommandLine& o, Application& app) {
     return 0;
 }
 
-void DesktopApp::pressBack() {
-    if (!DesktopHost::takeBackKey()) Director::getInstance()->getEventDispatcher()->dispatchBackKey();
+bool DesktopApp::pressBack() {
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    if (!events->isEnabled()) return true;  // a cross-fade is running: no screen listens
+    return DesktopHost::takeBackKey() || events->dispatchBackKey();
 }
 
 int DesktopApp::runWindow(const CommandLine& o, Application& app) {
@@ -217,7 +219,7 @@ int DesktopApp::runWindow(const CommandLine& o, Application& app) {
         d->getEventDispatcher()->dispatchTouch(static_cast<EventDispatcher::TouchPhase>(phase), id, p);
     };
     cb.quit = [&quit] { quit = true; };
-    cb.back = &DesktopApp::pressBack;
+    cb.back = [] { DesktopApp::pressBack(); };
     cb.minimized = [&app] { app.applicationDidEnterBackground(); };
     cb.restored = [&app] { app.applicationWillEnterForeground(); };
     const double start = g_window->now();

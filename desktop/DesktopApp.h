@@ -32,8 +32,9 @@ public:
     // table is not in it). The demo needs none.
     static bool checkResources(std::string& error);
     // The back key (Escape, the phone's back key): the host's own panels and alerts take
-    // it first, then the game's screen on top.
-    static void pressBack();
+    // it first, then the game's screen on top. False when nothing had a use for it (the
+    // title); between two screens it is taken and dropped.
+    static bool pressBack();
 
 private:
     static int runHeadless(const CommandLine& o, engine::Application& app);

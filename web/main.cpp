@@ -110,6 +110,10 @@ EMSCRIPTEN_KEEPALIVE double tessra_median_frame_ms(int count, int interval) {
 
 EMSCRIPTEN_KEEPALIVE int tessra_frame_count() { return static_cast<int>(g_frameCosts.size()); }
 
+// The browser's back gesture: 1 when the game took it, 0 when it has no use for it and the
+// page may go back as usual.
+EMSCRIPTEN_KEEPALIVE int tessra_back() { return g_app && DesktopApp::pressBack() ? 1 : 0; }
+
 // Replaces the running screen with a board (for the benchmark); 0 when the stage cannot open.
 EMSCRIPTEN_KEEPALIVE int tessra_open_stage(int mode, int stageNumber) {
     auto scene = MainGameScene::createSceneForStage(mode, stageNumber);
@@ -166,7 +170,7 @@ int main() {
     g_callbacks.touch = [d](int phase, int id, const Vec2& p) {
         d->getEventDispatcher()->dispatchTouch(static_cast<EventDispatcher::TouchPhase>(phase), id, p);
     };
-    g_callbacks.back = &DesktopApp::pressBack;
+    g_callbacks.back = [] { DesktopApp::pressBack(); };
     g_callbacks.minimized = [] { g_app->applicationDidEnterBackground(); };
     g_callbacks.restored = [] { g_app->applicationWillEnterForeground(); };
     g_last = g_window->now();

@@ -265,11 +265,32 @@ def test_play(site, out):
         tap_until(game, lambda n: n.get("name") == "stageNumberLabel" and n.get("text") == "01",
                   lambda n: n["class"] == "Block", "stage 1's button in landscape")
         turned(b, game, PHONE["width"], PHONE["height"], out)
+
+        # The phone's back gesture is the game's back key: it walks back screen by screen
+        # on the page, and from the title, where the game has no use for it, it leaves.
+        url = b.js("return location.href;")
+        for screen in ("StageSelectScene", "SelectDifficultScene", "TitleScene"):
+            b.js("history.back();")
+            settled_on(game, screen)
+            assert b.js("return location.href;") == url, "the back gesture on the way to the %s left the page" % screen
         errors = [line for line in console(b) if line.startswith("page error")]
         assert not errors, errors
+        b.js("history.back();")
+        b.wait_for("location.href !== %s" % json.dumps(url), 10, "the back gesture on the title to leave the page")
     finally:
         b.close()
         server.close()
+
+
+def settled_on(game, screen, timeout=15):
+    """Waits until `screen` is the running screen with no cross-fade under way."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        running = game.scene()["children"][:1]
+        if running and running[0]["class"] == "Scene" and any(c["class"] == screen for c in running[0]["children"]):
+            return
+        time.sleep(0.1)
+    raise AssertionError("the %s did not come back after the back gesture" % screen)
 
 
 def turned(b, game, width, height, out, shape=(PHONE["width"], PHONE["height"])):
