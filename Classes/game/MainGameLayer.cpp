@@ -81,7 +81,8 @@ void MainGameLayer::createObject() {
     }
 
     // The model has logged why; the player is told too, instead of an empty "0/0" board.
-    if (!stage || stage->getAllBlocks().empty()) {
+    const bool loaded = stage && !stage->getAllBlocks().empty();
+    if (!loaded) {
         if (auto label = engine::Label::createWithTTF(loadFailedText, Common::jaStandardFontName, 34)) {
             label->setTextColor(engine::Color4B(Common::originalBrownColor));
             label->setPosition(width / 2, win.height / 2);
@@ -99,7 +100,8 @@ void MainGameLayer::createObject() {
     };
     addChild(touchPanel, 4);
 
-    showTutorial();
+    // The hand sweeps over the board's first row: without a board it would point at nothing.
+    if (loaded) showTutorial();
 }
 
 void MainGameLayer::placePanel(const Vec2& cell) {

@@ -335,11 +335,19 @@ TEST_F(PuzzlePlayFlow, AdvanceOfTheCreationRunWrapsToTheNextMode) {
 
 namespace {
 
+// A generated stage and the tutorial's hand-made map: the tutorial's hand has no board
+// to sweep over, so it stays away.
 TEST_F(PuzzlePlayFlow, AStageThatCannotBeLoadedSaysSoOffersNoHintAndLetsThePlayerBack) {
-    writeFixture("stage_1_75.plist", "this is not a stage file");
+    struct Case {
+        const char* file;
+        int stage;
+    };
+    for (const Case& c : {Case{"stage_1_75.plist", 75}, Case{"stage_1_1.tmx", 1}}) {
+    SCOPED_TRACE(c.file);
+    writeFixture(c.file, "this is not a stage file");
     auto below = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(below.get());
-    auto scene = MainGameScene::createSceneForStage(Enums::Easy, 75);
+    auto scene = MainGameScene::createSceneForStage(Enums::Easy, c.stage);
     ASSERT_TRUE(scene);
     engine::Director::getInstance()->pushScene(scene.get());
     driver.step();
@@ -348,17 +356,19 @@ TEST_F(PuzzlePlayFlow, AStageThatCannotBeLoadedSaysSoOffersNoHintAndLetsThePlaye
     ASSERT_FALSE(s->mainGameLayer->isStageLoaded());
     EXPECT_EQ(s->mainGameLayer->loadFailedLabel->getString(), "ステージを読み込めませんでした");
     EXPECT_FALSE(s->mainGameLayer->tileCountLabel->isVisible()) << "no 0/0 counter";
+    EXPECT_EQ(s->mainGameLayer->getChildByTag(MainGameLayer::tutorialHandTag), nullptr) << "no hand over no board";
     EXPECT_FALSE(s->hintButton->isTouchEnabled());
     EXPECT_FALSE(s->hintCountLabel->isVisible());
     driver.tap(s->hintButton->getPosition());
     driver.step();
     EXPECT_EQ(s->getChildByName(Common::moviLayerName), nullptr) << "no video offered for nothing";
     driver.advance(0.5);
-    testsupport::GameTestEnvironment::shoot("game_stage_not_loaded.png");
+    testsupport::GameTestEnvironment::shoot(std::string("game_stage_not_loaded_") + std::to_string(c.stage) + ".png");
 
     driver.tap(s->backButton->getPosition());
     driver.advance(0.6);
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), below.get());
+    }
 }
 
 }  // namespace

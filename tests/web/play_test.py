@@ -345,6 +345,30 @@ def test_bad_page(site, out):
         server.close()
 
 
+def test_no_stages(site, out):
+    """A stage package that never comes: after the page's retries touches go through again,
+    a board says it cannot be read, and back still leads out of it."""
+    server = StaticServer(site, hidden=["tessra-stages.data.gz", "tessra-stages.data"])
+    b = Browser()
+    try:
+        b.before_each_page(CONSOLE_HOOK)
+        game = Game(b)
+        b.open(server.url)
+        b.wait_for("window.tessraTitleShownAt", 90, "the title")
+        b.wait_for("(window.tessraConsole || []).some(function (l) { return l.indexOf('giving up on the stage files') >= 0; })",
+                   60, "the page to give up on the stage files")
+        open_easy_select(game)
+        tap_until(game, lambda n: n.get("name") == "stageNumberLabel" and n.get("text") == "01",
+                  lambda n: n.get("text") == "ステージを読み込めませんでした", "stage 1's button without its stage file")
+        b.screenshot(os.path.join(out, "no-stage-file.png"))
+        b.js("history.back();")
+        settled_on(game, "StageSelectScene")
+        assert not b.js("return window.tessraStagesReady();"), "stage files that never came count as in"
+    finally:
+        b.close()
+        server.close()
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__)
@@ -354,7 +378,7 @@ def main():
         print("play_test: no browser build in %s (run scripts/web --no-serve)" % site)
         return 77
     os.makedirs(out, exist_ok=True)
-    tests = {"play": test_play, "bad-page": test_bad_page}
+    tests = {"play": test_play, "bad-page": test_bad_page, "no-stages": test_no_stages}
     failed = 0
     for name in sys.argv[3:] or list(tests):
         t0 = time.time()
