@@ -49,7 +49,7 @@ public class JniHostTest {
             ACTIVITY_METHODS.put(m, Z);
         for (String m : new String[] {"showAdmobInterstitial", "showAdmobStartUpInterstitial", "showAdmobMovie",
                 "showMaioMovie", "initADGBanner", "initADGGameRectangle", "initADGResultRectangle",
-                "showRakutenRewardView"})
+                "showRakutenRewardView", "backKeyNotTaken"})
             ACTIVITY_METHODS.put(m, V);
         ACTIVITY_METHODS.put("getUnclaimedAchievementCount", "()I");
         ACTIVITY_METHODS.put("shareTwitter", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
