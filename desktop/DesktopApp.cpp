@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "DesktopHost.h"
 #include "engine/backend/headless/HeadlessDriver.h"
@@ -36,6 +37,13 @@ std::unique_ptr<RenderBackend> g_offscreen;
 std::unique_ptr<WindowBackend> g_window;
 FrameStats g_frameStats;
 int g_exitCode = 0;
+// The run's lifecycle object and whether it is in the background (game thread only).
+engine::Application* g_app = nullptr;
+bool g_background = false;
+// Where other threads post work while a run is on; cleared under the lock before the
+// director goes, so a post racing the end of a run is dropped, never sent to a dead queue.
+std::mutex g_postMutex;
+Scheduler* g_postTarget = nullptr;
 // A stage-creation run steps 0.1 s frames unless told otherwise: every one of its
 // timings (0.1 s steps, 0.3 s waits) falls on a frame boundary.
 constexpr int kCreationFps = 10;
@@ -133,7 +141,18 @@ int DesktopApp::run(const std::vector<std::string>& args) {
 
     if (!o.frameStats.empty() && !g_frameStats.open(o.frameStats)) return 1;
     std::unique_ptr<Application> app = createApplication(o);
+    g_app = app.get();
+    g_background = false;
+    {
+        std::lock_guard<std::mutex> lock(g_postMutex);
+        g_postTarget = scheduler;
+    }
     int rc = o.headless ? runHeadless(o, *app) : runWindow(o, *app);
+    {
+        std::lock_guard<std::mutex> lock(g_postMutex);
+        g_postTarget = nullptr;
+    }
+    g_app = nullptr;
     if (rc == 0) rc = g_exitCode;
     const Director* d = Director::getInstance();
     ENGINE_LOG("tessra: %llu frames, %.2f s of game time", static_cast<unsigned long long>(d->getTotalFrames()),
@@ -174,7 +193,7 @@ int DesktopApp::runHeadless(const CommandLine& o, Application& app) {
     HeadlessDriver driver(1.0 / o.fps);
     // Without --seconds a headless run lasts until the game ends it (or 10 s).
     const double limit = o.seconds ? *o.seconds : (o.createStages ? 1e9 : CommandLine::defaultHeadlessSeconds);
-    bool background = false, wentBack = false, cameBack = false;
+    bool wentBack = false, cameBack = false;
     while (driver.now() + 1e-9 < limit && !d->isEnding()) {
         const double t = driver.now() + driver.frameInterval();
         for (const auto& ev : script.eventsForFrame(t, driver.frameInterval())) {
@@ -184,18 +203,38 @@ int DesktopApp::runHeadless(const CommandLine& o, Application& app) {
             d->getEventDispatcher()->dispatchTouch(phase, ev.id, ev.point);
         }
         if (o.backgroundAt && !wentBack && t >= *o.backgroundAt) {
-            wentBack = background = true;
-            app.applicationDidEnterBackground();
+            wentBack = true;
+            enterBackground();
         }
-        if (o.foregroundAt && background && !cameBack && t >= *o.foregroundAt) {
+        if (o.foregroundAt && wentBack && !cameBack && t >= *o.foregroundAt) {
             cameBack = true;
-            background = false;
-            app.applicationWillEnterForeground();
+            enterForeground();
         }
         driver.step();
         recordFrame();
     }
     return 0;
+}
+
+bool DesktopApp::enterBackground() {
+    if (!g_app || g_background) return false;
+    g_background = true;
+    g_app->applicationDidEnterBackground();
+    return true;
+}
+
+bool DesktopApp::enterForeground() {
+    if (!g_app || !g_background) return false;
+    g_background = false;
+    g_app->applicationWillEnterForeground();
+    return true;
+}
+
+bool DesktopApp::postToGameThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(g_postMutex);
+    if (!g_postTarget || !fn) return false;
+    g_postTarget->performFunctionInMainThread(std::move(fn));
+    return true;
 }
 
 bool DesktopApp::pressBack() {
@@ -220,8 +259,8 @@ int DesktopApp::runWindow(const CommandLine& o, Application& app) {
     };
     cb.quit = [&quit] { quit = true; };
     cb.back = [] { DesktopApp::pressBack(); };
-    cb.minimized = [&app] { app.applicationDidEnterBackground(); };
-    cb.restored = [&app] { app.applicationWillEnterForeground(); };
+    cb.minimized = [] { enterBackground(); };
+    cb.restored = [] { enterForeground(); };
     const double start = g_window->now();
     double last = start;
     double gameTime = 0.0;
@@ -242,11 +281,11 @@ int DesktopApp::runWindow(const CommandLine& o, Application& app) {
         }
         if (o.backgroundAt && !wentBack && gameTime >= *o.backgroundAt) {
             wentBack = true;
-            app.applicationDidEnterBackground();
+            enterBackground();
         }
         if (o.foregroundAt && wentBack && !cameBack && gameTime >= *o.foregroundAt) {
             cameBack = true;
-            app.applicationWillEnterForeground();
+            enterForeground();
         }
         d->mainLoop(dt);
         recordFrame();

@@ -2,6 +2,7 @@
 // The desktop program: parses the command line, sets up files, log and random
 // numbers, starts the game, and runs frames either in a window (real time) or
 // headless (virtual clock, scripted touches), then writes dumps at exit.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,14 @@ public:
     // it first, then the game's screen on top. False when nothing had a use for it (the
     // title); between two screens it is taken and dropped.
     static bool pressBack();
+    // Going to the background and coming back, on the game's thread. Each acts only on a
+    // change (a second pause in a row would send the play counts and notifications again);
+    // false when ignored or when no game runs.
+    static bool enterBackground();
+    static bool enterForeground();
+    // From any thread: fn on the game's thread at the start of its next frame. False, and
+    // fn dropped, when no run has its frame loop going. Never waits for a frame.
+    static bool postToGameThread(std::function<void()> fn);
 
 private:
     static int runHeadless(const CommandLine& o, engine::Application& app);

@@ -224,6 +224,9 @@ const std::unordered_map<std::string, DesktopHost::Handler>& DesktopHost::handle
              ENGINE_LOG("DesktopHost: event %s / %s installed %s value %d", str(a, 0).c_str(), str(a, 1).c_str(),
                         str(a, 2).c_str(), num(a, 3));
          }},
+        // --- keys ---
+        // The window stays open: leaving is the window's own close button.
+        {"backKeyNotTaken", [](H&, Call&) { ENGINE_LOG("DesktopHost: the back key was not taken"); }},
         // --- alerts ---
         {"createInstance",
          [](H& h, Call& c) { c.result = HostValue(HostObject{c.entry.classPath, h.nextHandle_++}); }},

@@ -31,6 +31,8 @@ const std::vector<HostCatalog::Entry>& HostCatalog::methods() {
         {A, "initADGGameRectangle", V},
         {A, "initADGResultRectangle", V},
         {A, "showRakutenRewardView", V},
+        // The back key found no use in the game (the title): a phone's activity finishes.
+        {A, "backKeyNotTaken", V},
         {A, "getUnclaimedAchievementCount", "()I"},
         {A, "shareTwitter", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
         {A, "showLocalNotification", "(Ljava/lang/String;II)V"},

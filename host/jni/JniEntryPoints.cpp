@@ -4,16 +4,20 @@
 #include <jni.h>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DesktopApp.h"
+#include "HostBridge.h"
+#include "HostCatalog.h"
 #include "JniHost.h"
 #include "JniStrings.h"
 #include "engine/base/Log.h"
-#include "engine/base/Scheduler.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/SurfaceFit.h"
 
 namespace {
 std::atomic<bool> g_running{false};
@@ -48,13 +52,13 @@ JNIEXPORT jint JNICALL Java_jp_co_Tessra_GameRunner_nativeRun(JNIEnv* env, jclas
 // of its next frame, as a host delivers its callbacks. Without a running game the task
 // is dropped.
 JNIEXPORT void JNICALL Java_jp_co_Tessra_GameRunner_runOnGameThread(JNIEnv* env, jclass, jobject task) {
-    if (!task || !g_running.load() || !engine::Director::exists()) return;
+    if (!task || !g_running.load()) return;
     jobject global = env->NewGlobalRef(task);
     if (!global) return;
     std::shared_ptr<_jobject> ref(global, [](jobject r) {
         if (JNIEnv* e = JniHost::env()) e->DeleteGlobalRef(r);
     });
-    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([ref] {
+    DesktopApp::postToGameThread([ref] {
         JNIEnv* e = JniHost::env();
         if (!e) return;
         jclass cls = e->GetObjectClass(ref.get());
@@ -66,6 +70,48 @@ JNIEXPORT void JNICALL Java_jp_co_Tessra_GameRunner_runOnGameThread(JNIEnv* env,
         }
         if (cls) e->DeleteLocalRef(cls);
     });
+}
+
+// GameRunner.touch(phase, pointerId, x, y): a finger on the surface, in its pixels (x
+// right, y down). The surface is the run's window size; the game's thread maps it to the
+// design the way the window maps the mouse, so a touch lands where the picture is.
+JNIEXPORT void JNICALL Java_jp_co_Tessra_GameRunner_touch(JNIEnv*, jclass, jint phase, jint pointerId, jfloat x,
+                                                          jfloat y) {
+    using Phase = engine::EventDispatcher::TouchPhase;
+    if (phase < static_cast<jint>(Phase::Began) || phase > static_cast<jint>(Phase::Cancelled)) {
+        ENGINE_LOG("GameRunner: touch phase %d is none of began 0, moved 1, ended 2, cancelled 3; dropped",
+                   static_cast<int>(phase));
+        return;
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        ENGINE_LOG("GameRunner: a touch at a position that is not a number; dropped");
+        return;
+    }
+    DesktopApp::postToGameThread([phase, pointerId, x, y] {
+        const CommandLine& o = DesktopApp::options();
+        engine::Director* d = engine::Director::getInstance();
+        const engine::SurfaceFit fit(
+            engine::Size(static_cast<float>(o.windowWidth), static_cast<float>(o.windowHeight)), d->getVisibleSize());
+        d->getEventDispatcher()->dispatchTouch(static_cast<Phase>(phase), pointerId, fit.toDesign(engine::Vec2(x, y)));
+    });
+}
+
+// GameRunner.backKey(): the back key, as Escape on the desktop. Returns at once; when
+// nothing in the game had a use for it, the game's thread calls the host's
+// backKeyNotTaken() so the activity can finish.
+JNIEXPORT void JNICALL Java_jp_co_Tessra_GameRunner_backKey(JNIEnv*, jclass) {
+    DesktopApp::postToGameThread([] {
+        if (!DesktopApp::pressBack()) HostBridge::callStatic(HostCatalog::ActivityClass, "backKeyNotTaken", "()V");
+    });
+}
+
+// GameRunner.enterBackground() / enterForeground(): the activity paused and resumed.
+JNIEXPORT void JNICALL Java_jp_co_Tessra_GameRunner_enterBackground(JNIEnv*, jclass) {
+    DesktopApp::postToGameThread([] { DesktopApp::enterBackground(); });
+}
+
+JNIEXPORT void JNICALL Java_jp_co_Tessra_GameRunner_enterForeground(JNIEnv*, jclass) {
+    DesktopApp::postToGameThread([] { DesktopApp::enterForeground(); });
 }
 
 }  // extern "C"

@@ -1,9 +1,11 @@
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "EngineFixture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SceneDump.h"
+#include "engine/platform/SurfaceFit.h"
 #include "engine/platform/View.h"
 
 using namespace engine;
@@ -92,6 +94,36 @@ TEST(ViewPolicy, FixedWidthVisibleSizeFollowsTheWindowShape) {
         Vec2 bottomRight = v.frameToDesign(Vec2(c.w, c.h));
         EXPECT_NEAR(bottomRight.x, 640.f, 1e-3);
         EXPECT_NEAR(bottomRight.y, 0.f, 1e-3);
+    }
+}
+
+TEST(SurfaceFitMapping, PictureFitsWholeCentredAndTouchesMapBack) {
+    // The design corners land on the picture's corners, and a pixel maps back to itself.
+    struct Case { Size surface, visible; Vec2 topLeft; float scale; };
+    const Case cases[] = {
+        {{640, 1136}, {640, 1136}, {0, 0}, 1.f},
+        {{1080, 2400}, {640, 1136}, {0, 241.5f}, 1.6875f},   // bars above and below
+        {{1200, 1136}, {640, 1136}, {280, 0}, 1.f},          // bars left and right
+        {{450, 800}, {640, 640.f * 800 / 450}, {0, 0}, 450.f / 640},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.surface.width) + "x" + std::to_string(c.surface.height));
+        SurfaceFit fit(c.surface, c.visible);
+        EXPECT_FLOAT_EQ(fit.scale(), c.scale);
+        const Vec2 tl = fit.toSurface(Vec2(0, c.visible.height));
+        EXPECT_NEAR(tl.x, c.topLeft.x, 1e-3);
+        EXPECT_NEAR(tl.y, c.topLeft.y, 1e-3);
+        const Vec2 br = fit.toSurface(Vec2(c.visible.width, 0));
+        EXPECT_NEAR(br.x, c.surface.width - c.topLeft.x, 1e-3);
+        EXPECT_NEAR(br.y, c.surface.height - c.topLeft.y, 1e-3);
+        const Vec2 back = fit.toDesign(fit.toSurface(Vec2(320, 306)));
+        EXPECT_NEAR(back.x, 320.f, 1e-3);
+        EXPECT_NEAR(back.y, 306.f, 1e-3);
+    }
+    // A surface with no pixels (a window being torn down) never divides by zero.
+    for (const Size& none : {Size(0, 0), Size(450, 0), Size(-1, 800)}) {
+        const Vec2 p = SurfaceFit(none, Size(640, 1136)).toDesign(Vec2(10, 10));
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
     }
 }
 

@@ -10,6 +10,11 @@ import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.TreeSet;
+import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicInteger;
+import java.util.concurrent.atomic.AtomicLong;
+import java.util.function.Predicate;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 import java.util.stream.Collectors;
@@ -49,7 +54,7 @@ public class JniHostTest {
             ACTIVITY_METHODS.put(m, Z);
         for (String m : new String[] {"showAdmobInterstitial", "showAdmobStartUpInterstitial", "showAdmobMovie",
                 "showMaioMovie", "initADGBanner", "initADGGameRectangle", "initADGResultRectangle",
-                "showRakutenRewardView"})
+                "showRakutenRewardView", "backKeyNotTaken"})
             ACTIVITY_METHODS.put(m, V);
         ACTIVITY_METHODS.put("getUnclaimedAchievementCount", "()I");
         ACTIVITY_METHODS.put("shareTwitter", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
@@ -88,6 +93,9 @@ public class JniHostTest {
             case "clear_admob": clear(true); break;
             case "clear_adg": clear(false); break;
             case "all_reached": allReached(); break;
+            case "live_450x800":
+            case "live_1080x2400":
+            case "live_1200x1136": live(args[0].substring("live_".length())); break;
             default:
                 System.err.println("unknown case " + args[0]);
                 System.exit(2);
@@ -312,6 +320,196 @@ public class JniHostTest {
             expect(reached.contains(ACTIVITY + " " + e.getKey() + " " + e.getValue()), e.getKey() + e.getValue() + " reached");
         expect(reached.contains(ALERT + " createInstance " + CREATE_INSTANCE), "createInstance reached");
         expect(reached.contains(ALERT + " showAlertView " + SHOW_ALERT), "showAlertView reached");
+    }
+
+    // ---- a run driven live from another thread, as a phone's UI thread drives it ----
+
+    /**
+     * The title's START button (design 320, 306) in the surface's pixels, per surface:
+     * 640 x 1136 fitted whole and centred, y down. The phone shape leaves a bar above and
+     * below, the wide one a bar left and right.
+     */
+    static final Map<String, float[]> START_PIXEL = Map.of(
+            "450x800", new float[] {225f, 584.21875f},
+            "1080x2400", new float[] {540f, 1642.125f},
+            "1200x1136", new float[] {600f, 830f});
+
+    // Frames the game's thread has run since pacing started; pacing slows the virtual
+    // clock to a few times real time, so the run outlasts the driving thread's steps.
+    static final AtomicLong frames = new AtomicLong();
+    static volatile boolean pacing = true;
+
+    static void pace() {
+        frames.incrementAndGet();
+        if (!pacing) return;
+        try {
+            Thread.sleep(2);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+        GameRunner.runOnGameThread(JniHostTest::pace);
+    }
+
+    /**
+     * From the Java main thread while the game runs on a thread of its own: touches by
+     * pixel position, the back key, and the activity going to the background and back.
+     * Before the run and after it, the same calls are dropped.
+     */
+    static void live(String window) throws Exception {
+        float[] start = START_PIXEL.get(window);
+        String doc = read(Paths.get(shippedConfig));
+        // Without a game: nothing is kept for a later run, nothing breaks.
+        GameRunner.touch(GameRunner.TOUCH_BEGAN, 1, start[0], start[1]);
+        GameRunner.touch(GameRunner.TOUCH_ENDED, 1, start[0], start[1]);
+        GameRunner.backKey();
+        GameRunner.enterBackground();
+        GameRunner.enterForeground();
+
+        AppActivity.onFirstCall = JniHostTest::pace;
+        AtomicInteger rc = new AtomicInteger(-1);
+        Thread game = new Thread(() -> rc.set(run("--seconds", "60", "--window", window,
+                "--config-url", fileUrl(shippedConfig))), "game");
+        game.start();
+
+        String title = "タイトル画面", levels = "難易度選択画面";
+        await(game, "the title", c -> c.method.equals("sendScreenTracking") && c.args.equals(List.of(title)));
+        expect(HostCallLog.calls().stream().noneMatch(c -> c.method.equals("backKeyNotTaken")
+                || c.method.equals("sendEventTracking")), "input given before the run was dropped");
+        settle(game);  // the cross-fade from the splash is over
+
+        // Phases and finger ids as a phone reports them: a cancelled press does nothing.
+        GameRunner.touch(GameRunner.TOUCH_BEGAN, 7, start[0], start[1]);
+        awaitFrames(game, 2);
+        GameRunner.touch(GameRunner.TOUCH_CANCELLED, 7, start[0], start[1]);
+        GameRunner.touch(9, 7, start[0], start[1]);  // no such phase: dropped
+        GameRunner.touch(GameRunner.TOUCH_ENDED, 7, Float.NaN, start[1]);
+        settle(game);
+        expect(count(levels) == 0, "a cancelled press on START opens nothing");
+        tap(game, 3, start);
+        await(game, "the difficulty select after tapping START at " + Arrays.toString(start),
+                c -> c.method.equals("sendScreenTracking") && c.args.equals(List.of(levels)));
+
+        // Back from the difficulty select: the title again, whose START opens it anew.
+        settle(game);
+        GameRunner.backKey();
+        settle(game);
+        expect(count("backKeyNotTaken") == 0, "the difficulty select took the back key");
+        tap(game, 4, start);
+        awaitCount(game, "the difficulty select again, from the title", levels, 2);
+        settle(game);
+        GameRunner.backKey();
+        settle(game);
+        GameRunner.backKey();
+        awaitCount(game, "backKeyNotTaken for a back on the title", "backKeyNotTaken", 1);
+        Call notTaken = HostCallLog.calls().stream().filter(c -> c.method.equals("backKeyNotTaken")).findFirst().get();
+        expect(notTaken.thread.equals("game"), "backKeyNotTaken on the game's thread: " + notTaken);
+
+        // Background and foreground, given while the game's thread is busy: none waits for
+        // it. A second pause in a row is ignored; after coming back, a pause counts again.
+        int before = HostCallLog.calls().size();
+        CountDownLatch parked = new CountDownLatch(1), release = new CountDownLatch(1);
+        GameRunner.runOnGameThread(() -> {
+            parked.countDown();
+            try {
+                release.await();
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
+        });
+        expect(parked.await(20, TimeUnit.SECONDS), "the game's thread took the task");
+        Thread host = new Thread(() -> {
+            GameRunner.enterBackground();
+            GameRunner.enterBackground();
+            GameRunner.enterForeground();
+            GameRunner.enterBackground();
+            GameRunner.touch(GameRunner.TOUCH_MOVED, 2, start[0], start[1]);
+            GameRunner.backKey();
+        }, "host ui");
+        host.start();
+        host.join(10000);
+        expect(!host.isAlive(), "the natives returned while the game's thread was busy");
+        release.countDown();
+        host.join();
+        awaitCount(game, "the second pause's tracking", "showLocalNotification", 4);
+        settle(game);
+        List<Call> after = HostCallLog.calls();
+        after = after.subList(before, after.size());
+        List<String> paused = new ArrayList<>();
+        for (Call c : after) paused.add(c.method + c.args);
+        String date = after.isEmpty() ? "" : String.valueOf(after.get(0).args.size() > 2 ? after.get(0).args.get(2) : "");
+        List<String> once = List.of(
+                "sendEventTracking" + List.of("UserData", "1起動で0回プレイ", date, 1),
+                "sendEventTracking" + List.of("UserData", "プレイ総数:0回", date, 1),
+                "showLocalNotification" + List.of(field(doc, "notifi_1_text_JA"), intField(doc, "notifi_1_interval"), 1),
+                "showLocalNotification" + List.of(field(doc, "notifi_2_text_JA"), intField(doc, "notifi_2_interval"), 2));
+        List<String> twice = new ArrayList<>(once);
+        twice.addAll(once);
+        // The back key of a paused game still reaches the title, which lets it go.
+        twice.add("backKeyNotTaken[]");
+        expect(paused.equals(twice), "two pauses' host calls, then the back key: " + paused);
+        GameRunner.enterForeground();
+
+        pacing = false;
+        game.join();
+        expect(rc.get() == 0, "exit code 0");
+        int calls = HostCallLog.calls().size();
+        GameRunner.touch(GameRunner.TOUCH_BEGAN, 1, start[0], start[1]);
+        GameRunner.backKey();
+        GameRunner.enterBackground();
+        GameRunner.runOnGameThread(() -> HostCallLog.record("after the run"));
+        expect(HostCallLog.calls().size() == calls, "input after the run was dropped");
+    }
+
+    /** A tap as a finger makes it: down, up a couple of frames later. */
+    static void tap(Thread game, int finger, float[] at) {
+        GameRunner.touch(GameRunner.TOUCH_BEGAN, finger, at[0], at[1]);
+        awaitFrames(game, 2);
+        GameRunner.touch(GameRunner.TOUCH_ENDED, finger, at[0], at[1]);
+    }
+
+    /** One second of game time: past any cross-fade, and past every task posted before. */
+    static void settle(Thread game) { awaitFrames(game, 60); }
+
+    static void awaitFrames(Thread game, long n) {
+        long until = frames.get() + n;
+        waitFor(game, "game frames", () -> frames.get() >= until);
+    }
+
+    static void await(Thread game, String what, Predicate<Call> call) {
+        waitFor(game, what, () -> HostCallLog.calls().stream().anyMatch(call));
+    }
+
+    static void awaitCount(Thread game, String what, String methodOrScreen, long n) {
+        waitFor(game, what, () -> count(methodOrScreen) >= n);
+    }
+
+    /** Calls of a method, or screen tracking calls of a screen name. */
+    static long count(String methodOrScreen) {
+        return HostCallLog.calls().stream().filter(c -> c.method.equals(methodOrScreen)
+                || (c.method.equals("sendScreenTracking") && c.args.equals(List.of(methodOrScreen)))).count();
+    }
+
+    /** Polls until done, the run ends or 20 s pass; a failure names what never came. */
+    static void waitFor(Thread game, String what, java.util.function.BooleanSupplier done) {
+        long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(20);
+        while (!done.getAsBoolean()) {
+            if (!game.isAlive() || System.nanoTime() > deadline) {
+                expect(false, "waited for " + what + (game.isAlive() ? " for 20 s" : " until the run ended"));
+                throw new IllegalStateException("gave up waiting for " + what);
+            }
+            try {
+                Thread.sleep(1);
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+                return;
+            }
+        }
+    }
+
+    static int intField(String doc, String key) {
+        Matcher m = Pattern.compile("\"" + Pattern.quote(key) + "\"\\s*:\\s*\"?(-?\\d+)").matcher(doc);
+        if (!m.find()) throw new IllegalStateException("no " + key + " in the configuration");
+        return Integer.parseInt(m.group(1));
     }
 
     // ---- helpers ----

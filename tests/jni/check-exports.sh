@@ -11,8 +11,12 @@ Java_jp_co_Tessra_AppActivity_closeGameInterstitial
 Java_jp_co_Tessra_AppActivity_closeMaioMovie
 Java_jp_co_Tessra_AppActivity_failedOpenInterstitial
 Java_jp_co_Tessra_AppActivity_isloadedAdmobMovie
+Java_jp_co_Tessra_GameRunner_backKey
+Java_jp_co_Tessra_GameRunner_enterBackground
+Java_jp_co_Tessra_GameRunner_enterForeground
 Java_jp_co_Tessra_GameRunner_nativeRun
 Java_jp_co_Tessra_GameRunner_runOnGameThread
+Java_jp_co_Tessra_GameRunner_touch
 Java_jp_co_norima_AlertViewAndroid_onClickCallback"
 actual="$(nm -D --defined-only "$lib" | awk '$2 == "T" { print $3 }' | LC_ALL=C sort)"
 if [ "$actual" != "$(printf '%s\n' "$expected" | LC_ALL=C sort)" ]; then

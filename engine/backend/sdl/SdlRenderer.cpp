@@ -249,21 +249,15 @@ SDL_Texture* SdlRenderer::scratch(int w, int h) {
 void SdlRenderer::updateMapping() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    Size vs = Director::getInstance()->getVisibleSize();
-    designW_ = vs.width;
-    designH_ = vs.height;
-    scale_ = std::min(ow / designW_, oh / designH_);
-    offX_ = (ow - designW_ * scale_) / 2.f;
-    offY_ = (oh - designH_ * scale_) / 2.f;
+    fit_ = SurfaceFit(Size(static_cast<float>(ow), static_cast<float>(oh)), Director::getInstance()->getVisibleSize());
 }
 
 SDL_FPoint SdlRenderer::toOutput(const Vec2& d) const {
-    return SDL_FPoint{offX_ + d.x * scale_, offY_ + (designH_ - d.y) * scale_};
+    const Vec2 p = fit_.toSurface(d);
+    return SDL_FPoint{p.x, p.y};
 }
 
-Vec2 SdlRenderer::outputToDesign(float px, float py) const {
-    return Vec2((px - offX_) / scale_, designH_ - (py - offY_) / scale_);
-}
+Vec2 SdlRenderer::outputToDesign(float px, float py) const { return fit_.toDesign(Vec2(px, py)); }
 
 SDL_Texture* SdlRenderer::texture(const std::string& path, int& w, int& h) {
     const Tex& t = textureEntry(path);
@@ -514,7 +508,7 @@ bool SdlRenderer::useFrameTarget() {
 
 bool SdlRenderer::textCorners(const DrawCommand& c, Vec2 out[4], TextTexture** ttOut) {
     const AffineTransform& t = c.transform;
-    const float sx = std::sqrt(t.a * t.a + t.b * t.b) * scale_;
+    const float sx = std::sqrt(t.a * t.a + t.b * t.b) * fit_.scale();
     TextTexture* tt = textTexture(c, std::max(0.05f, sx));
     if (ttOut) *ttOut = tt;
     if (!tt || !tt->texture) return false;
@@ -949,7 +943,9 @@ void SdlRenderer::drawClipped(std::span<const DrawCommand> list, std::vector<Ite
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderFillRect(renderer_, &clip_);
-        SDL_FRect area{offX_, offY_, designW_ * scale_, designH_ * scale_};
+        const Vec2 at = fit_.pictureOrigin();
+        const Size size = fit_.pictureSize();
+        SDL_FRect area{at.x, at.y, size.width, size.height};
         SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
         // Opaque fills skip blending: a blended full-screen fill costs milliseconds in software.
         SDL_RenderFillRectF(renderer_, &area);

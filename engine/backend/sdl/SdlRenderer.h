@@ -22,6 +22,7 @@
 
 #include "engine/backend/sdl/SdlFontBook.h"
 #include "engine/platform/RenderBackend.h"
+#include "engine/platform/SurfaceFit.h"
 
 namespace engine {
 
@@ -220,7 +221,7 @@ private:
     std::vector<SDL_Vertex> batch_;
     SDL_Texture* batchTexture_ = nullptr;  // of batch_
     std::vector<int> indices_;
-    float scale_ = 1.f, offX_ = 0.f, offY_ = 0.f, designH_ = 1136.f, designW_ = 640.f;
+    SurfaceFit fit_;  // design to output pixels, as of the last frame
     uint64_t frame_ = 0;
     SDL_Color clear_{0, 0, 0, 255};
     long drawnArea_ = 0;

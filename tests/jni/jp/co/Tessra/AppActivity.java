@@ -12,11 +12,15 @@ public class AppActivity {
     public static volatile boolean maioReady = false;
     public static volatile boolean admobReady = false;
 
+    /** Handed to the game's thread at the host's first call, when a test sets it. */
+    public static volatile Runnable onFirstCall = null;
+
     private static boolean reported = false;
 
     private static synchronized void reportReadiness() {
         if (reported) return;
         reported = true;
+        if (onFirstCall != null) GameRunner.runOnGameThread(onFirstCall);
         if (maioReady) GameRunner.runOnGameThread(() -> changedMaioStatus(true));
         if (admobReady) GameRunner.runOnGameThread(() -> isloadedAdmobMovie(true));
     }
@@ -61,6 +65,7 @@ public class AppActivity {
     public static void initADGGameRectangle() { reportReadiness(); HostCallLog.record(); }
     public static void initADGResultRectangle() { reportReadiness(); HostCallLog.record(); }
     public static void showRakutenRewardView() { reportReadiness(); HostCallLog.record(); }
+    public static void backKeyNotTaken() { reportReadiness(); HostCallLog.record(); }
 
     public static int getUnclaimedAchievementCount() {
         reportReadiness();
