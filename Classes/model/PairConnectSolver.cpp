@@ -18,14 +18,8 @@ PairConnectSolver::Result PairConnectSolver::run() {
     result_ = Result{};
     colours_ = static_cast<int>(ends_.size());
     const int n = board_.size();
-    owner_.assign(static_cast<size_t>(n), kNotCell);
-    empty_ = 0;
-    for (int i = 0; i < n; ++i) {
-        if (board_.isCell(i)) {
-            owner_[static_cast<size_t>(i)] = kEmpty;
-            ++empty_;
-        }
-    }
+    owner_ = board_.marks(kEmpty, kNotCell);
+    empty_ = board_.cellCount();
     paths_.assign(static_cast<size_t>(colours_), {});
     for (int c = 0; c < colours_; ++c) {
         for (int e : {ends_[static_cast<size_t>(c)].first, ends_[static_cast<size_t>(c)].second}) {
@@ -88,11 +82,7 @@ bool PairConnectSolver::search(int cur) {
     for (int k = 0; k < nn; ++k) {
         const int c = nb[k];
         if (owner_[static_cast<size_t>(c)] != kEmpty) continue;
-        int nb2[4];
-        const int n2 = board_.neighbours(c, nb2);
-        int deg = 0;
-        for (int q = 0; q < n2; ++q) deg += owner_[static_cast<size_t>(nb2[q])] == kEmpty;
-        moves[mc++] = {deg, c};
+        moves[mc++] = {board_.neighboursMarked(c, owner_, kEmpty), c};
     }
     std::stable_sort(moves, moves + mc, [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int m = 0; m < mc; ++m) {

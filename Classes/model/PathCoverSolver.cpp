@@ -26,14 +26,8 @@ PathCoverSolver::Result PathCoverSolver::run() {
         result_.outcome = SolveOutcome::Unsolvable;
         return result_;
     }
-    owner_.assign(static_cast<size_t>(n), kNotCell);
-    empty_ = 0;
-    for (int i = 0; i < n; ++i) {
-        if (board_.isCell(i)) {
-            owner_[static_cast<size_t>(i)] = kEmpty;
-            ++empty_;
-        }
-    }
+    owner_ = board_.marks(kEmpty, kNotCell);
+    empty_ = board_.cellCount();
     paths_.assign(static_cast<size_t>(pathCount_), {});
     auto take = [&](int j, int c) {
         if (!board_.isCell(c) || owner_[static_cast<size_t>(c)] != kEmpty) return false;
@@ -84,11 +78,7 @@ int PathCoverSolver::collectMoves(int path, std::pair<int, int> moves[4]) const 
     for (int k = 0; k < nn; ++k) {
         const int c = nb[k];
         if (owner_[static_cast<size_t>(c)] != kEmpty) continue;
-        int nb2[4];
-        const int n2 = board_.neighbours(c, nb2);
-        int deg = 0;
-        for (int q = 0; q < n2; ++q) deg += owner_[static_cast<size_t>(nb2[q])] == kEmpty;
-        moves[mc++] = {deg, c};
+        moves[mc++] = {board_.neighboursMarked(c, owner_, kEmpty), c};
     }
     return mc;
 }

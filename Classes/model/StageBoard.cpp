@@ -22,6 +22,20 @@ std::vector<int> StageBoard::cells() const {
     return out;
 }
 
+std::vector<int> StageBoard::marks(int onCell, int offCell) const {
+    std::vector<int> out(cells_.size());
+    for (size_t i = 0; i < cells_.size(); ++i) out[i] = cells_[i] ? onCell : offCell;
+    return out;
+}
+
+int StageBoard::neighboursMarked(int i, const std::vector<int>& marks, int value) const {
+    int nb[4];
+    const int n = neighbours(i, nb);
+    int count = 0;
+    for (int k = 0; k < n; ++k) count += marks[static_cast<size_t>(nb[k])] == value;
+    return count;
+}
+
 int StageBoard::neighbours(int i, int out[4]) const {
     const int x = xOf(i), y = yOf(i);
     int n = 0;

@@ -26,6 +26,11 @@ public:
 
     int cellCount() const;
     std::vector<int> cells() const;
+    // One value per map position: onCell for a board cell, offCell elsewhere (the solvers'
+    // owner table before anything is placed).
+    std::vector<int> marks(int onCell, int offCell) const;
+    // How many board-cell neighbours of cell i carry `value` in such a table.
+    int neighboursMarked(int i, const std::vector<int>& marks, int value) const;
 
     // Board-cell neighbours of cell i in the order left, right, up, down; returns how many.
     int neighbours(int i, int out[4]) const;

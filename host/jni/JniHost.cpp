@@ -10,9 +10,11 @@
 
 #include <pthread.h>
 
+#include "AlertView.h"
 #include "JniClassLoader.h"
 #include "JniSignature.h"
 #include "JniStrings.h"
+#include "NativeCodeLauncher.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -159,7 +161,7 @@ jint JniHost::onLoad(JavaVM* vm) {
     // FindClass initialises what it finds, so AppActivity first: on a phone it is running
     // already, in the test hosts it only holds fields, while GameRunner's initialiser
     // loads this library (harmless only when GameRunner is what is loading it now).
-    JniClassLoader::remember(e, {"jp/co/Tessra/AppActivity", "jp/co/Tessra/GameRunner", "jp/co/norima/AlertViewAndroid"});
+    JniClassLoader::remember(e, {NativeCodeLauncher::ActivityClass, "jp/co/Tessra/GameRunner", AlertView::AlertClass});
     g_vm.store(vm);
     return JNI_VERSION_1_6;
 }
